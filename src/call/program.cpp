@@ -1,1 +1,52 @@
-// placeholder
+#include "call/program.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include "board/load_config.h"
+#include "platform/console_mode.h"
+
+namespace virl {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: virl [--help | --version]\n"
+    "\n"
+    "Runs the bulletin board in the current directory, which holds its VIRL.CNF.\n"
+    "The board takes no arguments; it runs until the sysop presses F10 on its console.\n"
+    "Settings come from VIRL.CNF and from VIRL_* environment variables (see README.md).\n";
+
+}  // namespace
+
+void StartBoard(Board& board) {
+  LoadConfig(board);
+  board.machine.console().WriteLine(kNotYetRunningMessage);
+  board.machine.Halt(0);
+}
+
+int RunProgram(std::span<const std::string_view> arguments) {
+  if (!arguments.empty()) {
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h")) {
+      std::fputs(kUsage.data(), stdout);
+      return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+      std::printf("virl %s\n", VIRL_VERSION);
+      return 0;
+    }
+    std::fputs(kUsage.data(), stderr);
+    return 2;
+  }
+
+  // A reader that goes away (a printer FIFO, later a caller's socket) must not end the board.
+  std::signal(SIGPIPE, SIG_IGN);
+
+  MachineOptions options;
+  options.console = ChooseConsoleModeForThisProcess();
+  options.transcript = stdout;
+  Machine machine(options);
+  Board board(machine);
+  StartBoard(board);
+}
+
+}  // namespace virl

@@ -1,0 +1,79 @@
+// The PC the board runs on, put together: clock and waiter, video memory with the ANSI
+// console and the sysop's front end, the keyboard buffer, the DOS services and the printer.
+// The program makes one; tests make their own with a simulated clock and no terminal.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "platform/ansi_console.h"
+#include "platform/clock.h"
+#include "platform/console_front_end.h"
+#include "platform/console_mode.h"
+#include "platform/dos_console.h"
+#include "platform/dos_services.h"
+#include "platform/environment.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/video_memory.h"
+#include "platform/waiter.h"
+
+namespace virl {
+
+struct MachineOptions {
+  ConsoleMode console = ConsoleMode::kHeadless;
+  // Headless only: where a copy of the local screen's output goes (none: nowhere).
+  std::FILE* transcript = nullptr;
+  EnvironmentLookup environment = ProcessEnvironment();
+  std::filesystem::path board_directory = std::filesystem::current_path();
+  // The clock to run on; none: the host's.
+  Clock* clock = nullptr;
+};
+
+class Machine {
+ public:
+  explicit Machine(MachineOptions options);
+  ~Machine();
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Clock& clock() { return *clock_; }
+  Waiter& waiter() { return waiter_; }
+  VideoMemory& video() { return video_; }
+  AnsiConsole& ansi() { return ansi_; }
+  DosConsole& console() { return console_; }
+  BiosKeyboard& keyboard() { return keyboard_; }
+  DosServices& dos() { return dos_; }
+  Printer& printer() { return printer_; }
+  // The full-screen console, when one runs.
+  CursesFrontEnd* front_end() { return front_end_.get(); }
+
+  // A pause of the given length: the line and the console are served meanwhile.
+  void Pause(Duration length) { waiter_.Pause(length); }
+
+  // Ends the program with `exit_code`. The front end gives the terminal back first, and what
+  // the local screen showed last is printed so that it stays readable.
+  [[noreturn]] void Halt(int exit_code);
+
+ private:
+  // Gives the terminal back and leaves the last screen on it; safe to call twice.
+  void CloseConsole();
+
+  std::unique_ptr<Clock> own_clock_;
+  Clock* clock_;
+  Waiter waiter_;
+  VideoMemory video_;
+  AnsiConsole ansi_;
+  DosConsole console_;
+  BiosKeyboard keyboard_;
+  DosServices dos_;
+  Printer printer_;
+  std::unique_ptr<CursesFrontEnd> front_end_;
+};
+
+// The text rows of the screen down to the last one that holds anything, trailing blanks
+// dropped, as UTF-8 lines.
+std::string ScreenText(const VideoMemory& video);
+
+}  // namespace virl
