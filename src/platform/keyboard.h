@@ -33,8 +33,8 @@ class BiosKeyboard {
 
   // Stores a key; a full buffer drops it, as the BIOS does (with a beep).
   bool Push(PcKey key);
-  void PushAscii(std::uint8_t ascii) { Push({ascii, 0}); }
-  void PushExtended(std::uint8_t scan) { Push({0, scan}); }
+  bool PushAscii(std::uint8_t ascii) { return Push({ascii, 0}); }
+  bool PushExtended(std::uint8_t scan) { return Push({0, scan}); }
 
   // A byte is ready for ReadByte (a key, or the scan code owed after a NUL).
   bool KeyWaiting() const { return owed_scan_ != 0 || head_ != tail_; }

@@ -8,7 +8,7 @@
 
 namespace virl {
 
-Machine::Machine(MachineOptions options)
+Machine::Machine(const MachineOptions& options)
     : own_clock_(options.clock == nullptr ? std::make_unique<RealClock>() : nullptr),
       clock_(options.clock == nullptr ? own_clock_.get() : options.clock),
       waiter_(*clock_),

@@ -33,7 +33,7 @@ struct MachineOptions {
 
 class Machine {
  public:
-  explicit Machine(MachineOptions options);
+  explicit Machine(const MachineOptions& options);
   ~Machine();
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;

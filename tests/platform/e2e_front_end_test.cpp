@@ -8,13 +8,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 extern char** environ;
 
@@ -84,14 +85,14 @@ class Tmux {
     return RunProgram(args);
   }
 
-  // Starts the probe on a terminal of the given size and type; it stays visible after it
-  // exits so that its exit status can be read.
+  // Starts the probe on a terminal of the given size and type; its exit status goes to a
+  // file, as tmux does not always keep a dead pane's.
   bool StartProbe(int columns, int rows, const std::string& term) const {
-    const Outcome started =
-        Run({"new-session", "-d", "-s", "probe", "-x", std::to_string(columns), "-y",
-             std::to_string(rows), "env", "LC_ALL=C.UTF-8", "TERM=" + term, VIRL_FRONT_END_PROBE});
-    return started.status == 0 &&
-           Run({"set-option", "-t", "probe", "remain-on-exit", "on"}).status == 0;
+    return Run({"new-session", "-d", "-s", "probe", "-x", std::to_string(columns), "-y",
+                std::to_string(rows), "sh", "-c",
+                R"(LC_ALL=C.UTF-8 TERM="$1" "$0"; echo $? > "$2")", VIRL_FRONT_END_PROBE, term,
+                status_file()})
+               .status == 0;
   }
 
   void SendKeys(std::vector<std::string> keys) const {
@@ -130,22 +131,18 @@ class Tmux {
     return ::testing::AssertionFailure() << "\"" << text << "\" never showed; the screen:\n"
                                          << seen;
   }
-  // "dead status" once the probe has exited.
+  // The probe's exit status and a line end, once it has exited.
   std::string WaitForExit() const {
-    return WaitFor(
-        [this] {
-          return Run({"display-message", "-p", "-t", "probe", "#{pane_dead} #{pane_dead_status}"})
-              .output;
-        },
-        // The pane dies when its terminal closes; the status follows once tmux has reaped it.
-        [](const std::string& seen) {
-          return seen.starts_with("1 ") && seen.size() > 2 && std::isdigit(seen[2]) != 0;
-        });
+    return WaitFor([this] { return scratch_.Read("probe-status"); },
+                   [](const std::string& seen) { return seen.ends_with('\n'); });
   }
 
  private:
   static inline int made_ = 0;  // each server its own socket: a killed one may linger a moment
+  std::string status_file() const { return (scratch_.path() / "probe-status").string(); }
+
   std::string socket_;
+  testing::ScratchDir scratch_;
 };
 
 bool Contains(const std::string& haystack, const std::string& needle) {
@@ -198,7 +195,7 @@ TEST_P(FrontEndOnTerminal, ShowsTheScreenAndDeliversTranslatedKeys) {
   EXPECT_TRUE(Contains(after_child, kBoxTop)) << after_child;
 
   tmux_.SendKeys({"F10"});
-  EXPECT_EQ(tmux_.WaitForExit(), "1 0\n");
+  EXPECT_EQ(tmux_.WaitForExit(), "0\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, FrontEndOnTerminal,
@@ -225,7 +222,7 @@ TEST(FrontEndOnSmallTerminal, ShowsWhatFitsAndRedrawsWhenTheTerminalGrows) {
   EXPECT_TRUE(Contains(grown, kBoxMiddle)) << grown;
 
   tmux.SendKeys({"F10"});
-  EXPECT_EQ(tmux.WaitForExit(), "1 0\n");
+  EXPECT_EQ(tmux.WaitForExit(), "0\n");
 }
 
 }  // namespace
