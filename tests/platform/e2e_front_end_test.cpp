@@ -69,10 +69,10 @@ Outcome RunProgram(const std::vector<std::string>& args) {
   return outcome;
 }
 
-// A tmux server of the test's own, gone with the test.
+// A tmux server of the test's own, its socket in a scratch folder: gone with the test.
 class Tmux {
  public:
-  Tmux() : socket_("virl-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++made_)) {}
+  Tmux() : socket_((scratch_.path() / "tmux").string()) {}
   ~Tmux() { Run({"kill-server"}); }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
@@ -81,7 +81,7 @@ class Tmux {
 
   Outcome Run(std::vector<std::string> args) const {
     // -u: the screen is read back as UTF-8 whatever the test's locale is.
-    args.insert(args.begin(), {"tmux", "-u", "-L", socket_, "-f", "/dev/null"});
+    args.insert(args.begin(), {"tmux", "-u", "-S", socket_, "-f", "/dev/null"});
     return RunProgram(args);
   }
 
@@ -138,11 +138,10 @@ class Tmux {
   }
 
  private:
-  static inline int made_ = 0;  // each server its own socket: a killed one may linger a moment
   std::string status_file() const { return (scratch_.path() / "probe-status").string(); }
 
-  std::string socket_;
   testing::ScratchDir scratch_;
+  std::string socket_;
 };
 
 bool Contains(const std::string& haystack, const std::string& needle) {

@@ -3,7 +3,6 @@
 // (ASCII:scan in hex). F2 hands the terminal to a pretend child program and takes it back;
 // F10 quits.
 #include <cstdio>
-#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
