@@ -25,7 +25,9 @@ std::optional<std::int32_t> ParseDecimal(std::string_view value) {
   return negative ? -number : number;
 }
 
-bool IsFlagTrue(std::string_view value) { return value == "TRUE"; }
+bool IsFlagTrue(std::string_view value) {
+  return value == "TRUE";
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ std::uint8_t ConfigByte(std::string_view value) {
   return static_cast<std::uint8_t>(static_cast<std::uint16_t>(ConfigInt16(value)) & 0xFF);
 }
 
-std::uint16_t PortBaseFor(std::int16_t com_port) { return com_port == 1 ? 0x3F8 : 0x2F8; }
+std::uint16_t PortBaseFor(std::int16_t com_port) {
+  return com_port == 1 ? 0x3F8 : 0x2F8;
+}
 
 // The keys of the file, each with what its value does to the settings.
 struct ConfigKeys {

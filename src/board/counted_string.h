@@ -16,7 +16,7 @@ class CountedString {
   static_assert(Capacity <= 255, "the length is one byte");
 
   CountedString() = default;
-  CountedString(std::string_view text) : text_(text.substr(0, Capacity)) {}  // NOLINT: cuts
+  CountedString(std::string_view text) : text_(text.substr(0, Capacity)) {}   // NOLINT: cuts
   CountedString(const char* text) : CountedString(std::string_view{text}) {}  // NOLINT
 
   CountedString& operator=(std::string_view text) {

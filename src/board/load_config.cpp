@@ -13,8 +13,10 @@ void LoadConfig(Board& board) {
   }
 
   ConfigReader reader;
-  for (const std::string& line : lines.value()) reader.ReadLine(line);
-  for (const std::string& notice : reader.notices()) machine.console().WriteLine(notice);
+  for (const std::string& line : lines.value())
+    reader.ReadLine(line);
+  for (const std::string& notice : reader.notices())
+    machine.console().WriteLine(notice);
 
   board.config = reader.config();
   const LineFormat format = reader.line_format();

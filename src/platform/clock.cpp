@@ -34,7 +34,9 @@ DateTime FromLocalTimePoint(std::chrono::sys_time<Duration> tp) {
 
 }  // namespace
 
-Instant RealClock::Now() const { return std::chrono::steady_clock::now(); }
+Instant RealClock::Now() const {
+  return std::chrono::steady_clock::now();
+}
 
 DateTime RealClock::LocalNow() const {
   timespec ts{};
@@ -68,9 +70,9 @@ void SimulatedClock::AdvanceTo(Instant when) {
 }
 
 int WeekdayOf(int year, int month, int day) {
-  const sys_days d = year_month_day{std::chrono::year{year},
-                                    std::chrono::month{static_cast<unsigned>(month)},
-                                    std::chrono::day{static_cast<unsigned>(day)}};
+  const sys_days d =
+      year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                     std::chrono::day{static_cast<unsigned>(day)}};
   return static_cast<int>(std::chrono::weekday{d}.c_encoding());
 }
 

@@ -224,7 +224,8 @@ void CursesFrontEnd::DrawRow(int row) {
 }
 
 short CursesFrontEnd::PairFor(int foreground, int background) {
-  short& pair = pairs_[static_cast<std::size_t>(background * 16 + foreground)];
+  short& pair =
+      pairs_[static_cast<std::size_t>(background) * 16 + static_cast<std::size_t>(foreground)];
   if (pair == 0 && next_pair_ < COLOR_PAIRS) {
     if (init_pair(next_pair_, static_cast<short>(foreground), static_cast<short>(background)) ==
         OK) {

@@ -76,7 +76,8 @@ class CursesFrontEnd final : public WaitSource {
   bool input_closed_ = false;
   bool unicode_ = false;
   Colours colours_ = Colours::kNone;
-  std::array<short, 16 * 8> pairs_{};  // by background * 16 + foreground; 0: not made yet
+  std::array<short, std::size_t{16} * 8>
+      pairs_{};  // by background * 16 + foreground; 0: not made yet
   short next_pair_ = 1;
   bool full_redraw_ = false;
   std::uint64_t drawn_generation_ = 0;

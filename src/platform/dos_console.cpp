@@ -20,7 +20,8 @@ void DosConsole::WriteChar(std::uint8_t ch) {
 }
 
 void DosConsole::Write(std::string_view text) {
-  for (const char c : text) WriteChar(static_cast<std::uint8_t>(c));
+  for (const char c : text)
+    WriteChar(static_cast<std::uint8_t>(c));
 }
 
 void DosConsole::WriteLine(std::string_view text) {
@@ -37,6 +38,8 @@ void DosConsole::EndTranscriptLine() {
   transcript_line_open_ = false;
 }
 
-void DosConsole::CollectPollFds(std::vector<pollfd>&) { FlushTranscript(); }
+void DosConsole::CollectPollFds(std::vector<pollfd>&) {
+  FlushTranscript();
+}
 
 }  // namespace virl

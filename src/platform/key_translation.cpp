@@ -18,8 +18,9 @@ constexpr std::uint8_t kScanEnter = 0x1C;
 constexpr std::array<std::uint8_t, 128> MakeAsciiScanCodes() {
   std::array<std::uint8_t, 128> scan{};
   auto set = [&scan](const char* chars, std::uint8_t code) {
-    for (; *chars != '\0'; ++chars)
-      scan[static_cast<std::size_t>(*chars)] = code;
+    for (; *chars != '\0'; ++chars) {
+      scan[static_cast<unsigned char>(*chars)] = code;
+    }
   };
   set("1!", 0x02);
   set("2@", 0x03);

@@ -23,6 +23,8 @@ std::uint8_t BiosKeyboard::ReadByte() {
   return key.ascii;
 }
 
-void BiosKeyboard::Flush() { tail_ = head_; }
+void BiosKeyboard::Flush() {
+  tail_ = head_;
+}
 
 }  // namespace virl

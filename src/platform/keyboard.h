@@ -24,7 +24,9 @@ inline constexpr std::uint8_t kAltD = 0x20;
 inline constexpr std::uint8_t kAltN = 0x31;
 inline constexpr std::uint8_t kAltX = 0x2D;
 inline constexpr std::uint8_t kAltC = 0x2E;
-constexpr std::uint8_t F(int n) { return static_cast<std::uint8_t>(kF1 + n - 1); }
+constexpr std::uint8_t F(int n) {
+  return static_cast<std::uint8_t>(kF1 + n - 1);
+}
 }  // namespace scan
 
 class BiosKeyboard {

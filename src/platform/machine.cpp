@@ -70,8 +70,10 @@ std::string ScreenText(const VideoMemory& video) {
   for (int row = 0; row <= last_row; ++row) {
     const auto chars = video.RowText(row);
     std::size_t end = chars.size();
-    while (end > 0 && (chars[end - 1] == ' ' || chars[end - 1] == 0)) --end;
-    for (std::size_t i = 0; i < end; ++i) AppendUtf8(text, Cp437ToUnicode(chars[i]));
+    while (end > 0 && (chars[end - 1] == ' ' || chars[end - 1] == 0))
+      --end;
+    for (std::size_t i = 0; i < end; ++i)
+      AppendUtf8(text, Cp437ToUnicode(chars[i]));
     text += '\n';
   }
   return text;

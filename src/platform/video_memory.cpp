@@ -4,7 +4,9 @@
 
 namespace virl {
 
-VideoMemory::VideoMemory() { Clear(); }
+VideoMemory::VideoMemory() {
+  Clear();
+}
 
 std::uint8_t VideoMemory::Peek(int offset) const {
   if (offset < 0 || offset >= kBytes) return 0;
@@ -57,7 +59,8 @@ void VideoMemory::SetCursor(int row, int column) {
 
 std::array<std::uint8_t, VideoMemory::kColumns> VideoMemory::RowText(int row) const {
   std::array<std::uint8_t, kColumns> text{};
-  for (int c = 0; c < kColumns; ++c) text[static_cast<std::size_t>(c)] = CharAt(row, c);
+  for (int c = 0; c < kColumns; ++c)
+    text[static_cast<std::size_t>(c)] = CharAt(row, c);
   return text;
 }
 

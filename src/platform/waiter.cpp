@@ -14,7 +14,9 @@ void Waiter::Attach(WaitSource& source) {
   }
 }
 
-void Waiter::Detach(WaitSource& source) { std::erase(sources_, &source); }
+void Waiter::Detach(WaitSource& source) {
+  std::erase(sources_, &source);
+}
 
 bool Waiter::WaitUntil(Instant deadline, const std::function<bool()>& done) {
   for (;;) {
@@ -33,7 +35,9 @@ void Waiter::Pause(Duration length) {
   WaitUntil(Now() + length, [] { return false; });
 }
 
-void Waiter::PollOnce() { RunRound(Now(), false); }
+void Waiter::PollOnce() {
+  RunRound(Now(), false);
+}
 
 void Waiter::RunRound(Instant wake, bool may_sleep) {
   fds_.clear();
@@ -63,7 +67,8 @@ void Waiter::RunRound(Instant wake, bool may_sleep) {
       std::abort();
     }
     ready = 0;
-    for (pollfd& fd : fds_) fd.revents = 0;
+    for (pollfd& fd : fds_)
+      fd.revents = 0;
   }
 
   if (clock_.IsSimulated() && may_sleep && ready == 0 && wake > now) {

@@ -65,7 +65,8 @@ TEST(LoadConfig, TheDemoBoardReadsCleanly) {
   EXPECT_GT(c.download_factor, 0);
   EXPECT_EQ(c.message_sections, 2);
   EXPECT_EQ(c.file_sections, 4);
-  for (int s = 1; s <= c.message_sections; ++s) EXPECT_FALSE(c.message_section_names[s].empty());
+  for (int s = 1; s <= c.message_sections; ++s)
+    EXPECT_FALSE(c.message_section_names[s].empty());
   for (int s = 1; s <= c.file_sections; ++s) {
     EXPECT_FALSE(c.file_section_names[s].empty());
     const std::string path(c.file_section_paths[s].view());
@@ -73,8 +74,7 @@ TEST(LoadConfig, TheDemoBoardReadsCleanly) {
     EXPECT_EQ(path.back(), '\\');
     std::string host = path;
     std::replace(host.begin(), host.end(), '\\', '/');
-    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(VIRL_DEMO_DIR) / host))
-        << path;
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(VIRL_DEMO_DIR) / host)) << path;
   }
   EXPECT_EQ(Row(machine.video(), 0), "");  // no complaints
 }

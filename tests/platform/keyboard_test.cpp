@@ -28,7 +28,8 @@ TEST(BiosKeyboard, SixteenSlotsHoldFifteenKeys) {
   EXPECT_EQ(keyboard.Count(), 15);
   EXPECT_EQ(keyboard.ReadByte(), 'a');
   EXPECT_TRUE(keyboard.PushAscii('z'));  // the ring wraps
-  for (int i = 1; i < 15; ++i) EXPECT_EQ(keyboard.ReadByte(), 'a' + i);
+  for (int i = 1; i < 15; ++i)
+    EXPECT_EQ(keyboard.ReadByte(), 'a' + i);
   EXPECT_EQ(keyboard.ReadByte(), 'z');
 }
 

@@ -22,7 +22,8 @@ MachineOptions Headless(const testing::ScratchDir& dir, std::FILE* transcript) {
 std::string ReadAll(std::FILE* file) {
   std::rewind(file);
   std::string text;
-  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) text.push_back(static_cast<char>(c));
+  for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+    text.push_back(static_cast<char>(c));
   return text;
 }
 

@@ -29,8 +29,8 @@ TEST_F(SimulatedWait, SixVirtualMinutesPassAtOnce) {
   const DateTime now = clock.LocalNow();
   EXPECT_EQ(now.hour, 0);
   EXPECT_EQ(now.minute, 1);
-  EXPECT_EQ(now.day, 10);      // the pause ran across midnight
-  EXPECT_EQ(now.weekday, 0);   // 10 May 1992 was a Sunday
+  EXPECT_EQ(now.day, 10);     // the pause ran across midnight
+  EXPECT_EQ(now.weekday, 0);  // 10 May 1992 was a Sunday
 }
 
 TEST_F(SimulatedWait, EventsBeforeTheDeadlineArriveInOrderAtTheirTimes) {
