@@ -41,8 +41,14 @@ Instant RealClock::Now() const {
 DateTime RealClock::LocalNow() const {
   timespec ts{};
   clock_gettime(CLOCK_REALTIME, &ts);
+  DateTime dt = LocalDateTimeOf(ts.tv_sec);
+  dt.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+  return dt;
+}
+
+DateTime LocalDateTimeOf(std::time_t when) {
   std::tm tm{};
-  localtime_r(&ts.tv_sec, &tm);
+  localtime_r(&when, &tm);
   DateTime dt;
   dt.year = tm.tm_year + 1900;
   dt.month = tm.tm_mon + 1;
@@ -51,7 +57,6 @@ DateTime RealClock::LocalNow() const {
   dt.hour = tm.tm_hour;
   dt.minute = tm.tm_min;
   dt.second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second reads as :59
-  dt.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
   return dt;
 }
 

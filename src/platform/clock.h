@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 
 namespace virl {
 
@@ -63,6 +64,9 @@ class SimulatedClock final : public Clock {
   std::chrono::sys_time<Duration> start_local_;
   Instant now_;
 };
+
+// A host time stamp as a local date and time (hundredths 0).
+DateTime LocalDateTimeOf(std::time_t when);
 
 // Weekday (0 = Sunday) of a date in the proleptic Gregorian calendar.
 int WeekdayOf(int year, int month, int day);

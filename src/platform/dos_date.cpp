@@ -35,17 +35,7 @@ DateTime UnpackDosDateTime(std::uint32_t packed) {
 }
 
 std::uint32_t PackDosDateTime(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  DateTime dt;
-  dt.year = local.tm_year + 1900;
-  dt.month = local.tm_mon + 1;
-  dt.day = local.tm_mday;
-  dt.weekday = local.tm_wday;
-  dt.hour = local.tm_hour;
-  dt.minute = local.tm_min;
-  dt.second = std::min(local.tm_sec, 59);
-  return PackDosDateTime(dt);
+  return PackDosDateTime(LocalDateTimeOf(when));
 }
 
 }  // namespace virl

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/local_time.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -58,15 +60,8 @@ TEST(DosDate, ImpossibleDateUnpacksWithoutAWeekday) {
 }
 
 TEST(DosDate, HostTimestampsPackInLocalTime) {
-  std::tm local{};
-  local.tm_year = 1992 - 1900;
-  local.tm_mon = 4;
-  local.tm_mday = 9;
-  local.tm_hour = 8;
-  local.tm_min = 5;
-  local.tm_sec = 31;
-  local.tm_isdst = -1;
-  EXPECT_EQ(PackDosDateTime(std::mktime(&local)), 0x18A940AFu);
+  const std::time_t stamp = testing::LocalTime(1992, 5, 9, 8, 5, 31);
+  EXPECT_EQ(PackDosDateTime(stamp), 0x18A940AFu);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include "support/local_time.h"
 
 #include <ctime>
 #include <functional>
@@ -126,15 +128,8 @@ TEST_F(DosServicesTest, EraseReportsWhatIsMissing) {
 
 TEST_F(DosServicesTest, FileInfoGivesSizeAndLocalStamp) {
   const auto path = scratch_.Write("files/GAME.ZIP", "12345");
-  std::tm local{};
-  local.tm_year = 1992 - 1900;
-  local.tm_mon = 4;
-  local.tm_mday = 9;
-  local.tm_hour = 8;
-  local.tm_min = 5;
-  local.tm_sec = 30;
-  local.tm_isdst = -1;
-  const timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+  const std::time_t stamp = testing::LocalTime(1992, 5, 9, 8, 5, 30);
+  const timespec times[2] = {{stamp, 0}, {stamp, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 
   const DosFileInfo info = dos_.FileInfo("FILES\\game.zip").value();

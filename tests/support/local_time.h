@@ -1,0 +1,20 @@
+// Host time stamps for a local date and time, as the board's files carry them.
+#pragma once
+
+#include <ctime>
+
+namespace virl::testing {
+
+inline std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+}  // namespace virl::testing
