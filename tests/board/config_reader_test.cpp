@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +16,11 @@ struct ConfigCase {
   std::vector<std::string> lines;
   std::function<void(const ConfigReader&)> check;
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const ConfigCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 ConfigReader Read(const std::vector<std::string>& lines) {
   ConfigReader reader;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/local_time.h"
 
 #include <cstdint>
@@ -18,6 +20,11 @@ struct PackCase {
   std::uint32_t packed;
   DateTime unpacked;  // what comes back: even seconds, no hundredths, weekday worked out
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const PackCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::vector<PackCase> kPackCases = {
     {"FirstDosInstant", {1980, 1, 1, 2, 0, 0, 0, 0}, 0x00210000, {1980, 1, 1, 2, 0, 0, 0, 0}},

@@ -1,7 +1,9 @@
 #include "platform/dos_file.h"
 
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
+#include <ostream>
 
 #include <array>
 #include <cstdint>
@@ -28,6 +30,11 @@ struct OpenCase {
   int expected_error;
   std::string content_after;  // of DATA.BBS
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const OpenCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::vector<OpenCase> kOpenCases = {
     {"ReadExisting", OpenMode::kRead, "DATA.BBS", kDosOk, "old"},

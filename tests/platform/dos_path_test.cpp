@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -21,6 +23,11 @@ struct MappingCase {
   // folder, which every drive without a variable shares.
   std::string expected;
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const MappingCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::vector<MappingCase> kMappingCases = {
     {"FindsFileDifferingInCase", {"msgs/O17.MSG"}, {}, "MSGS\\o17.msg", "msgs/O17.MSG"},

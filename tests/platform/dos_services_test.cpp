@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 #include "support/local_time.h"
 
@@ -56,6 +58,11 @@ struct RenameCase {
   Files after;
 };
 
+// Test names and failure reports show the case by its name.
+void PrintTo(const RenameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 const std::vector<RenameCase> kRenameCases = {
     {"MovesAFile",
      {{"msgs/O1.MSG", "one"}},
@@ -89,6 +96,11 @@ struct RenameWay {
   const char* name;
   RenameFunction rename;
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const RenameWay& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RenameWay kRenameWays[] = {
     {"Rename",

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,11 @@ struct SplitCase {
   std::string text;
   Lines lines;
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const SplitCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::vector<SplitCase> kSplitCases = {
     {"Empty", "", {}},
@@ -57,6 +64,11 @@ struct AppendCase {
   Lines added;
   std::string after;
 };
+
+// Test names and failure reports show the case by its name.
+void PrintTo(const AppendCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const std::vector<AppendCase> kAppendCases = {
     {"CreatesMissingFile", std::nullopt, {"a", "b"}, "a\r\nb\r\n"},
