@@ -8,6 +8,7 @@ packages=(
   libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
+  libtelnet-dev libvterm-dev lrzsz
 )
 
 missing=()

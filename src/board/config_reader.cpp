@@ -137,8 +137,8 @@ void ConfigReader::ReadLine(std::string_view line) {
   config_.private_file_section = config_.file_sections;
 }
 
-LineFormat ConfigReader::line_format() const {
-  return LineFormat{PortBaseFor(config_.com_port), 'N', 8, 1};
+PortSettings ConfigReader::line_format() const {
+  return PortSettings{PortBaseFor(config_.com_port), 'N', 8, 1};
 }
 
 }  // namespace virl

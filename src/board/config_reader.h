@@ -18,7 +18,7 @@ inline constexpr std::string_view kMissingConfigMessage =
 inline constexpr std::string_view kAutoValidateMessage = "ERROR IN AUTO_VALIDATE VALUE";
 
 // The serial line's address and format that the configuration decides.
-struct LineFormat {
+struct PortSettings {
   std::uint16_t port_base = 0;
   char parity = 'N';
   std::uint8_t data_bits = 8;
@@ -41,7 +41,7 @@ class ConfigReader {
 
   const BoardConfig& config() const { return config_; }
   // The address and format after the last line: parity, data and stop bits are fixed.
-  LineFormat line_format() const;
+  PortSettings line_format() const;
   // Lines for the local screen, in the order they arose.
   const std::vector<std::string>& notices() const { return notices_; }
 

@@ -24,6 +24,7 @@ class CountedString {
     return *this;
   }
 
+  CountedString& operator=(const char* text) { return *this = std::string_view{text}; }
   std::string_view view() const { return text_; }
   const std::string& str() const { return text_; }
   operator std::string_view() const { return text_; }  // NOLINT: reads like a string

@@ -19,7 +19,7 @@ void LoadConfig(Board& board) {
     machine.console().WriteLine(notice);
 
   board.config = reader.config();
-  const LineFormat format = reader.line_format();
+  const PortSettings format = reader.line_format();
   board.line.port_base = format.port_base;
   board.line.parity = format.parity;
   board.line.data_bits = format.data_bits;

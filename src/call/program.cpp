@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "board/load_config.h"
+#include "call/call_cycle.h"
 #include "platform/console_mode.h"
 
 namespace virl {
@@ -17,12 +17,6 @@ constexpr std::string_view kUsage =
     "Settings come from VIRL.CNF and from VIRL_* environment variables (see README.md).\n";
 
 }  // namespace
-
-void StartBoard(Board& board) {
-  LoadConfig(board);
-  board.machine.console().WriteLine(kNotYetRunningMessage);
-  board.machine.Halt(0);
-}
 
 int RunProgram(std::span<const std::string_view> arguments) {
   if (!arguments.empty()) {
@@ -46,7 +40,7 @@ int RunProgram(std::span<const std::string_view> arguments) {
   options.transcript = stdout;
   Machine machine(options);
   Board board(machine);
-  StartBoard(board);
+  RunBoard(board);
 }
 
 }  // namespace virl

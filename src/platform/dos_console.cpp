@@ -29,6 +29,11 @@ void DosConsole::WriteLine(std::string_view text) {
   Write("\r\n");
 }
 
+void DosConsole::ClearScreen() {
+  ansi_.Write("\x1b[2J");
+  EndTranscriptLine();
+}
+
 void DosConsole::FlushTranscript() {
   if (transcript_ != nullptr) std::fflush(transcript_);
 }

@@ -20,6 +20,9 @@ class DosConsole final : public WaitSource {
   void Write(std::string_view text);
   // The text, then CR LF: a line of its own on the local screen.
   void WriteLine(std::string_view text);
+  // Clears the screen in the current colour and homes the cursor, as the CRT clear does.
+  // The transcript only ends its open line.
+  void ClearScreen();
 
   // Where a copy of everything written goes; none by default.
   void set_transcript(std::FILE* transcript) { transcript_ = transcript; }

@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
+#include "platform/line_backend_factory.h"
 
 namespace virl {
 
@@ -15,7 +16,12 @@ Machine::Machine(const MachineOptions& options)
       ansi_(video_),
       console_(ansi_),
       dos_(options.environment),
-      printer_(options.board_directory, options.environment) {
+      printer_(options.board_directory, options.environment),
+      line_backends_(options.line_backends),
+      environment_(options.environment),
+      com1_(interrupts_, 4, [this] { return AttachLine(1); }),
+      com2_(interrupts_, 3, [this] { return AttachLine(2); }),
+      io_(interrupts_, com1_, com2_) {
   if (options.console == ConsoleMode::kCurses) {
     front_end_ = std::make_unique<CursesFrontEnd>(video_, keyboard_);
     if (front_end_->Start()) {
@@ -32,6 +38,19 @@ Machine::Machine(const MachineOptions& options)
     console_.WriteLine("Runtime error " + std::to_string(error));
     CloseConsole();
   });
+}
+
+LineBackend* Machine::AttachLine(int com) {
+  std::unique_ptr<LineBackend>& line = lines_[static_cast<std::size_t>(com - 1)];
+  if (line_backends_) {
+    line = line_backends_(com);
+  } else {
+    std::string error;
+    line = MakeConfiguredLine(com, environment_, *clock_, error);
+    if (!error.empty()) console_.WriteLine("COM" + std::to_string(com) + ": " + error);
+  }
+  if (line != nullptr) waiter_.Attach(*line);
+  return line.get();
 }
 
 Machine::~Machine() {

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "platform/ansi_console.h"
@@ -14,7 +16,10 @@
 #include "platform/dos_console.h"
 #include "platform/dos_services.h"
 #include "platform/environment.h"
+#include "platform/interrupts.h"
+#include "platform/io_ports.h"
 #include "platform/keyboard.h"
+#include "platform/line_backend.h"
 #include "platform/printer.h"
 #include "platform/video_memory.h"
 #include "platform/waiter.h"
@@ -29,6 +34,9 @@ struct MachineOptions {
   std::filesystem::path board_directory = std::filesystem::current_path();
   // The clock to run on; none: the host's.
   Clock* clock = nullptr;
+  // What stands behind COM1 and COM2, asked for on the port's first use; none: the
+  // VIRL_COM1 / VIRL_COM2 settings. Returning none leaves the port absent.
+  std::function<std::unique_ptr<LineBackend>(int com)> line_backends;
 };
 
 class Machine {
@@ -46,6 +54,10 @@ class Machine {
   BiosKeyboard& keyboard() { return keyboard_; }
   DosServices& dos() { return dos_; }
   Printer& printer() { return printer_; }
+  InterruptSystem& interrupts() { return interrupts_; }
+  IoPorts& io() { return io_; }
+  // The backend behind COM`com` (1 or 2), attaching it on first use; none when absent.
+  LineBackend* line(int com) { return (com == 1 ? com1_ : com2_).backend(); }
   // The full-screen console, when one runs.
   CursesFrontEnd* front_end() { return front_end_.get(); }
 
@@ -70,6 +82,16 @@ class Machine {
   DosServices dos_;
   Printer printer_;
   std::unique_ptr<CursesFrontEnd> front_end_;
+
+  // Attaches the backend for COM`com` to the wait; none for an absent port.
+  LineBackend* AttachLine(int com);
+  std::function<std::unique_ptr<LineBackend>(int com)> line_backends_;
+  EnvironmentLookup environment_;
+  std::array<std::unique_ptr<LineBackend>, 2> lines_;
+  InterruptSystem interrupts_;
+  Uart com1_;
+  Uart com2_;
+  IoPorts io_;
 };
 
 // The text rows of the screen down to the last one that holds anything, trailing blanks

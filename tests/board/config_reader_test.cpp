@@ -210,7 +210,7 @@ TEST(ConfigReader, TablesNeverGrowPastTheirSlots) {
   EXPECT_EQ(reader.config().file_section_paths.size(), 21u);
 }
 
-TEST(ConfigReader, LineFormatIsAlwaysEightNoneOne) {
+TEST(ConfigReader, PortSettingsAreAlwaysEightNoneOne) {
   const ConfigReader reader = Read({"COMPORT 1"});
   EXPECT_EQ(reader.line_format().parity, 'N');
   EXPECT_EQ(reader.line_format().data_bits, 8);

@@ -19,9 +19,10 @@ struct Outcome {
   std::string output;  // standard output and error together
 };
 
-Outcome RunVirl(const std::filesystem::path& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir.string() + "' && VIRL_CONSOLE=none '" VIRL_BINARY "' " +
-                              arguments + " </dev/null 2>&1";
+Outcome RunVirl(const std::filesystem::path& dir, const std::string& arguments,
+                const std::string& settings = "") {
+  const std::string command = "cd '" + dir.string() + "' && VIRL_CONSOLE=none " + settings + " '" +
+                              VIRL_BINARY "' " + arguments + " </dev/null 2>&1";
   Outcome outcome;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return outcome;
@@ -42,13 +43,24 @@ TEST(Program, WithoutSettingsItAsksForTheConfigurationProgram) {
   EXPECT_EQ(run.output, "YOU MUST RUN THE CONFIG.EXE PROGRAM FIRST!\n");
 }
 
-TEST(Program, StartsOnTheDemoBoard) {
+TEST(Program, StopsWhenNoUartAnswersAtThePort) {
   testing::ScratchDir board;
   std::filesystem::copy(VIRL_DEMO_DIR, board.path(), std::filesystem::copy_options::recursive);
-  const Outcome run = RunVirl(board.path(), "");
+  const Outcome run = RunVirl(board.path(), "", "VIRL_COM1=none");
   EXPECT_EQ(run.exit_code, 0);
-  EXPECT_NE(run.output.find(kNotYetRunningMessage), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("         CANNOT OPEN SERIAL PORT \r\n"), std::string::npos)
+      << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+}
+
+TEST(Program, AnUnusableLineSettingIsReported) {
+  testing::ScratchDir board;
+  std::filesystem::copy(VIRL_DEMO_DIR, board.path(), std::filesystem::copy_options::recursive);
+  const Outcome run = RunVirl(board.path(), "", "VIRL_COM1=bogus");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_NE(run.output.find("VIRL_COM1: expected telnet:HOST:PORT"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("CANNOT OPEN SERIAL PORT"), std::string::npos);
 }
 
 TEST(Program, AnswersHelpAndVersionAndRefusesArguments) {

@@ -1,0 +1,64 @@
+#include "call/call_cycle.h"
+
+#include "board/load_config.h"
+#include "board/prepare_cycle.h"
+#include "call/run_call.h"
+#include "line/modem.h"
+#include "line/serial_port.h"
+#include "terminal/caller_output.h"
+#include "users/reset_caller_state.h"
+
+namespace virl {
+namespace {
+
+constexpr std::string_view kCannotOpenPort = "         CANNOT OPEN SERIAL PORT ";
+
+}  // namespace
+
+void OpenLine(Board& board) {
+  ResetCallerState(board);
+  InitSerialRings(board, 2048, 2048, -1, -1, -1);
+  if (!OpenPort(board, board.config.com_port, board.config.top_baud, board.line.parity,
+                board.line.data_bits, board.line.stop_bits)) {
+    board.machine.console().WriteLine(kCannotOpenPort);
+    board.machine.Halt(0);
+  }
+  board.machine.console().ClearScreen();
+}
+
+void StartUp(Board& board) {
+  PrepareCycle(board);
+  LoadConfig(board);
+  OpenLine(board);
+}
+
+void ServeCall(Board& board) {
+  board.line.logon_pending = true;
+  SendBlankLines(board, 1);
+  board.machine.console().ClearScreen();
+  ClearCallerScreen(board, false);
+  if (CallerPresent(board)) RunCall(board);
+  ClearCallerScreen(board, false);
+  if (board.caller.logged_on) EndOfCallSave(board);
+  ClosePort(board);
+  board.machine.console().ClearScreen();
+  ClearCallerScreen(board, false);
+  PrepareCycle(board);
+  OpenLine(board);
+}
+
+void EndOfCallSave(Board& board) {
+  // The caller's record, the log's call line and the caller counter are written here as
+  // the user file, the activity log and the counter come into being.
+  (void)board;
+}
+
+void RunBoard(Board& board) {
+  StartUp(board);
+  for (;;) {
+    WaitForCall(board);
+    ServeCall(board);
+  }
+}
+
+}  // namespace virl

@@ -1,0 +1,28 @@
+#include "call/run_call.h"
+
+#include "line/modem.h"
+#include "terminal/caller_input.h"
+#include "terminal/caller_output.h"
+
+namespace virl {
+
+// Until callers can log on, a call is a line exchange: the board greets the caller and
+// repeats each line typed, and G hangs up.
+void RunCall(Board& board) {
+  board.line.logon_pending = false;
+  ClearCallerScreen(board, false);
+  SendLine(board, board.config.board_name);
+  SendBlankLines(board, 1);
+  while (CallerPresent(board)) {
+    const CountedString<255> answer = ReadLine(board, "Type a line (G = goodbye): ", 72, true);
+    if (!CallerPresent(board)) break;
+    if (UpperCase(answer) == "G") {
+      SendLine(board, "Goodbye.");
+      HangUp(board);
+      break;
+    }
+    SendLine(board, std::string("You typed: ") + answer.str());
+  }
+}
+
+}  // namespace virl

@@ -1,0 +1,74 @@
+// The telnet protocol on one connected, non-blocking socket, with libtelnet kept inside.
+// The modem offers to echo, to suppress go-ahead and to go binary both ways; it never waits
+// for answers, so a raw TCP client that ignores negotiation works too (it just sees a few
+// negotiation bytes). Incoming data is decoded: outside binary receive mode CR NUL and CR LF
+// both become CR (the Enter key of a network virtual terminal); in binary every byte passes
+// as is. Outgoing data only has IAC doubled: CR and LF go out untranslated.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// libtelnet's types, declared here so its header stays inside telnet_link.cpp.
+struct telnet_t;
+union telnet_event_t;
+
+namespace virl {
+
+class TelnetLink {
+ public:
+  enum class ReadResult {
+    kData,     // bytes arrived (perhaps only protocol, decoding to nothing)
+    kNothing,  // nothing to read now
+    kClosed,   // the peer closed, the connection failed or the protocol broke
+  };
+
+  // Takes ownership of `fd`, a connected non-blocking socket.
+  explicit TelnetLink(int fd);
+  ~TelnetLink();
+  TelnetLink(const TelnetLink&) = delete;
+  TelnetLink& operator=(const TelnetLink&) = delete;
+
+  int fd() const { return fd_; }
+
+  // Queues the opening negotiation: WILL ECHO, WILL SUPPRESS-GO-AHEAD, WILL BINARY, DO BINARY.
+  void Offer();
+
+  // One recv() of at most `max` bytes; the decoded data is appended to `data`. Replies to
+  // the peer's negotiation are queued for output.
+  ReadResult Read(std::string& data, std::size_t max);
+
+  // Queues data for the peer, IAC doubled.
+  void Send(std::string_view data);
+  std::size_t pending_output() const { return output_.size(); }
+  // Writes as much queued output as the socket takes now. False when the peer is gone.
+  bool Flush();
+
+  // BINARY agreed for what the peer sends, and for what we send.
+  bool binary_receive() const { return binary_receive_; }
+  bool binary_send() const { return binary_send_; }
+
+  // Gives up the socket (the caller closes it) and hands over the unsent output.
+  int Release(std::string& unsent);
+
+ private:
+  struct TelnetDeleter {
+    void operator()(::telnet_t* telnet) const;
+  };
+
+  static void HandleEvent(::telnet_t* telnet, ::telnet_event_t* event, void* self);
+  void Decode(std::string_view bytes);
+
+  int fd_;
+  std::unique_ptr<::telnet_t, TelnetDeleter> telnet_;
+  std::string output_;
+  std::string* sink_ = nullptr;  // where decoded data goes during Read()
+  bool binary_receive_ = false;
+  bool binary_send_ = false;
+  bool after_cr_ = false;  // the last data byte was a CR outside binary mode
+  bool failed_ = false;
+};
+
+}  // namespace virl

@@ -1,0 +1,97 @@
+// The line the board normally runs on: a virtual Hayes modem whose phone line is a telnet
+// port. A connection while the modem is idle rings it; the board answers as it would a real
+// call. While the line is in use (ringing, answering, online or off hook) further callers
+// get a one-line busy notice and are let go, without disturbing the call. Reads from the
+// caller stop while the modem holds the DTE's data back, so TCP carries the backpressure;
+// writes are buffered and only then is POLLOUT asked for, so an idle board sleeps in poll.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/hayes_modem.h"
+#include "platform/line_backend.h"
+#include "platform/telnet_link.h"
+
+namespace virl {
+
+class TelnetModemLine final : public LineBackend, private ModemRemote {
+ public:
+  static constexpr std::string_view kBusyNotice =
+      "BUSY - the line is in use, please call again later.\r\n";
+  // How long a connection being let go may take to receive its last bytes and close.
+  static constexpr Duration kCloseGrace = seconds{2};
+  // More connections than this waiting to close are cut off at once.
+  static constexpr std::size_t kMaxClosing = 16;
+
+  TelnetModemLine(Clock& clock, std::uint16_t connect_speed);
+  ~TelnetModemLine() override;
+  TelnetModemLine(const TelnetModemLine&) = delete;
+  TelnetModemLine& operator=(const TelnetModemLine&) = delete;
+
+  // Listens on host:port (port 0: any free port) for the whole run.
+  bool Listen(const std::string& host, std::uint16_t port, std::string& error);
+  std::uint16_t bound_port() const { return bound_port_; }
+  HayesModem& modem() { return modem_; }
+  const HayesModem& modem() const { return modem_; }
+  // A caller's connection is attached to the modem (ringing or connected).
+  bool has_caller() const { return caller_ != nullptr; }
+
+  // --- LineBackend: all of it is the modem's ---
+  bool CanSend() const override { return modem_.CanSend(); }
+  void Send(std::uint8_t byte) override { modem_.Send(byte); }
+  bool HasReceived() const override { return modem_.HasReceived(); }
+  std::uint8_t TakeReceived() override { return modem_.TakeReceived(); }
+  void SetControlLines(bool dtr, bool rts) override { modem_.SetControlLines(dtr, rts); }
+  ModemLines Lines() const override { return modem_.Lines(); }
+
+  void CollectPollFds(std::vector<pollfd>& fds) override;
+  std::optional<Instant> NextDeadline() const override;
+  void Service(std::span<const pollfd> ready, Instant now) override;
+
+ private:
+  // A connection being let go: its last bytes go out, then our side shuts down and we wait
+  // for the peer's end (or the grace time) before closing, so nothing sent is lost to a
+  // reset.
+  struct Closing {
+    Closing(int socket, std::string pending, Instant until);
+    Closing(Closing&& other) noexcept;
+    Closing& operator=(Closing&& other) noexcept;
+    ~Closing();
+
+    int fd = -1;
+    std::string unsent;
+    Instant deadline{};
+    bool shut = false;
+    bool done = false;
+  };
+
+  // --- ModemRemote ---
+  void DeliverToRemote(std::string_view bytes) override;
+  void HangUpRemote() override;
+
+  void AcceptCalls(Instant now);
+  void ServeCaller(short revents);
+  void FlushCaller();
+  // The caller's connection ended on its side.
+  void CallerGone();
+  void StartClosing(int fd, std::string unsent, Instant now);
+  void ServeClosing(Closing& closing, short revents);
+  static void FlushClosing(Closing& closing);
+
+  Clock& clock_;
+  HayesModem modem_;
+  int listen_fd_ = -1;
+  std::uint16_t bound_port_ = 0;
+  std::unique_ptr<TelnetLink> caller_;
+  // Links already cut loose (their sockets gone), kept until the end of Service() because
+  // a call into the modem may end the call while the link is still in use.
+  std::vector<std::unique_ptr<TelnetLink>> retired_;
+  std::vector<Closing> closing_;
+};
+
+}  // namespace virl

@@ -1,0 +1,198 @@
+#include "platform/uart.h"
+
+#include <utility>
+
+namespace virl {
+
+using namespace uart;
+
+Uart::Uart(InterruptSystem& interrupts, int irq, BackendSource source)
+    : interrupts_(interrupts), irq_(irq), source_(std::move(source)) {}
+
+LineBackend* Uart::backend() {
+  if (!attached_) {
+    attached_ = true;
+    backend_ = source_ ? source_() : nullptr;
+    if (backend_ != nullptr) {
+      backend_->set_listener([this] { Update(); });
+      msr_ = 0;
+      RefreshModemStatus();
+      msr_ &= 0xF0;  // no deltas for the state found at power-on
+      SendControlLines();
+    }
+  }
+  return backend_;
+}
+
+LineFormat Uart::format() const {
+  LineFormat format;
+  format.speed = divisor_ == 0 ? kClock : kClock / divisor_;
+  format.data_bits = 5 + (lcr_ & 0x03);
+  format.stop_bits = (lcr_ & 0x04) ? 2 : 1;
+  if ((lcr_ & 0x08) == 0) {
+    format.parity = 'N';
+  } else {
+    static constexpr char kParity[] = {'O', 'E', 'M', 'S'};
+    format.parity = kParity[(lcr_ >> 4) & 0x03];
+  }
+  return format;
+}
+
+std::uint8_t Uart::Read(int offset) {
+  if (backend() == nullptr) return 0xFF;
+  std::uint8_t value = 0;
+  switch (offset & 7) {
+    case kData:
+      if (lcr_ & kLcrDlab) return static_cast<std::uint8_t>(divisor_ & 0xFF);
+      value = rbr_;
+      data_ready_ = false;
+      break;
+    case kInterruptEnable:
+      if (lcr_ & kLcrDlab) return static_cast<std::uint8_t>(divisor_ >> 8);
+      return ier_;
+    case kInterruptId:
+      value = PendingInterrupt();
+      if (value == 0x02) thre_pending_ = false;  // reading IIR acknowledges "THR empty"
+      break;
+    case kLineControl:
+      return lcr_;
+    case kModemControl:
+      return mcr_;
+    case kLineStatus:
+      value = static_cast<std::uint8_t>((data_ready_ ? kLsrDataReady : 0) |
+                                        (overrun_ ? kLsrOverrun : 0) |
+                                        (thr_full_ ? 0 : kLsrThrEmpty | kLsrTransmitterEmpty));
+      overrun_ = false;
+      break;
+    case kModemStatus:
+      RefreshModemStatus();
+      value = msr_;
+      msr_ &= 0xF0;
+      break;
+    case kScratch:
+      return scratch_;
+    default:
+      break;
+  }
+  Update();
+  return value;
+}
+
+void Uart::Write(int offset, std::uint8_t value) {
+  if (backend() == nullptr) return;
+  switch (offset & 7) {
+    case kData:
+      if (lcr_ & kLcrDlab) {
+        divisor_ = static_cast<std::uint16_t>((divisor_ & 0xFF00) | value);
+        SendFormat();
+        return;
+      }
+      thre_pending_ = false;
+      if (mcr_ & kMcrLoop) {
+        // Loop mode: the byte comes straight back to the receiver.
+        if (data_ready_) overrun_ = true;
+        rbr_ = value;
+        data_ready_ = true;
+        thre_pending_ = true;
+      } else {
+        thr_ = value;
+        thr_full_ = true;
+      }
+      break;
+    case kInterruptEnable:
+      if (lcr_ & kLcrDlab) {
+        divisor_ = static_cast<std::uint16_t>((divisor_ & 0x00FF) | (value << 8));
+        SendFormat();
+        return;
+      }
+      // Enabling "THR empty" while the register is empty raises it at once, as on an 8250.
+      if ((value & 0x02) && !(ier_ & 0x02) && !thr_full_) thre_pending_ = true;
+      ier_ = value & 0x0F;
+      break;
+    case kLineControl:
+      lcr_ = value;
+      SendFormat();
+      break;
+    case kModemControl:
+      mcr_ = value & 0x1F;
+      SendControlLines();
+      break;
+    case kScratch:
+      scratch_ = value;
+      return;
+    default:
+      return;
+  }
+  Update();
+}
+
+void Uart::SendControlLines() {
+  if (backend_ == nullptr) return;
+  // In loop mode the outputs are cut off from the line: the modem sees them inactive.
+  if (mcr_ & kMcrLoop) {
+    backend_->SetControlLines(false, false);
+  } else {
+    backend_->SetControlLines(mcr_ & kMcrDtr, mcr_ & kMcrRts);
+  }
+}
+
+void Uart::SendFormat() {
+  if (backend_ == nullptr || (lcr_ & kLcrDlab)) return;
+  const LineFormat now = format();
+  if (format_sent_ && now == sent_format_) return;
+  format_sent_ = true;
+  sent_format_ = now;
+  backend_->SetFormat(now);
+}
+
+void Uart::RefreshModemStatus() {
+  std::uint8_t lines = 0;
+  if (mcr_ & kMcrLoop) {
+    if (mcr_ & kMcrRts) lines |= kMsrCts;
+    if (mcr_ & kMcrDtr) lines |= kMsrDsr;
+    if (mcr_ & kMcrOut1) lines |= kMsrRi;
+    if (mcr_ & kMcrOut2) lines |= kMsrDcd;
+  } else if (backend_ != nullptr) {
+    const ModemLines now = backend_->Lines();
+    lines = static_cast<std::uint8_t>((now.cts ? kMsrCts : 0) | (now.dsr ? kMsrDsr : 0) |
+                                      (now.ri ? kMsrRi : 0) | (now.dcd ? kMsrDcd : 0));
+  }
+  const std::uint8_t before = msr_ & 0xF0;
+  std::uint8_t deltas = msr_ & 0x0F;
+  const std::uint8_t changed = before ^ lines;
+  if (changed & kMsrCts) deltas |= 0x01;
+  if (changed & kMsrDsr) deltas |= 0x02;
+  if ((changed & kMsrRi) && (before & kMsrRi)) deltas |= 0x04;  // trailing edge of a ring
+  if (changed & kMsrDcd) deltas |= 0x08;
+  msr_ = static_cast<std::uint8_t>(lines | deltas);
+}
+
+std::uint8_t Uart::PendingInterrupt() const {
+  if ((ier_ & 0x04) && overrun_) return 0x06;
+  if ((ier_ & 0x01) && data_ready_) return 0x04;
+  if ((ier_ & 0x02) && thre_pending_) return 0x02;
+  if ((ier_ & 0x08) && (msr_ & 0x0F)) return 0x00;
+  return 0x01;
+}
+
+void Uart::Update() {
+  if (backend_ == nullptr || updating_) return;
+  updating_ = true;
+  if (!(mcr_ & kMcrLoop)) {
+    if (thr_full_ && backend_->CanSend()) {
+      backend_->Send(thr_);
+      thr_full_ = false;
+      thre_pending_ = true;
+    }
+    if (!data_ready_ && backend_->HasReceived()) {
+      rbr_ = backend_->TakeReceived();
+      data_ready_ = true;
+    }
+  }
+  RefreshModemStatus();
+  const bool raised = (mcr_ & kMcrOut2) && PendingInterrupt() != 0x01;
+  updating_ = false;
+  interrupts_.SetRequest(irq_, raised);
+}
+
+}  // namespace virl

@@ -1,0 +1,86 @@
+// An 8250/16450 UART at one port address: receive and transmit holding registers, IER, IIR
+// with its priorities, LCR with the divisor latch, MCR (DTR, RTS, OUT1, OUT2 gating the IRQ,
+// loop), LSR and MSR with their delta bits. Behind it sits a line backend, attached on first
+// use; a port without one reads as absent (every register 0xFF), as on a PC without the card.
+// The IRQ line follows the pending conditions and is raised on the interrupt system the
+// moment a register access or the backend makes a condition due.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/interrupts.h"
+#include "platform/line_backend.h"
+
+namespace virl {
+
+namespace uart {
+// Register offsets from the base address.
+inline constexpr int kData = 0;  // RBR / THR; divisor low with DLAB
+inline constexpr int kInterruptEnable = 1;  // IER; divisor high with DLAB
+inline constexpr int kInterruptId = 2;      // IIR
+inline constexpr int kLineControl = 3;      // LCR
+inline constexpr int kModemControl = 4;     // MCR
+inline constexpr int kLineStatus = 5;       // LSR
+inline constexpr int kModemStatus = 6;      // MSR
+inline constexpr int kScratch = 7;
+
+inline constexpr std::uint8_t kLcrDlab = 0x80;
+inline constexpr std::uint8_t kMcrDtr = 0x01, kMcrRts = 0x02, kMcrOut1 = 0x04, kMcrOut2 = 0x08,
+                              kMcrLoop = 0x10;
+inline constexpr std::uint8_t kLsrDataReady = 0x01, kLsrOverrun = 0x02, kLsrThrEmpty = 0x20,
+                              kLsrTransmitterEmpty = 0x40;
+inline constexpr std::uint8_t kMsrCts = 0x10, kMsrDsr = 0x20, kMsrRi = 0x40, kMsrDcd = 0x80;
+inline constexpr std::uint32_t kClock = 115200;  // input clock / 16
+}  // namespace uart
+
+class Uart {
+ public:
+  // Gives the backend for this port, or none for an absent port. Asked once, on first use.
+  using BackendSource = std::function<LineBackend*()>;
+
+  Uart(InterruptSystem& interrupts, int irq, BackendSource source);
+  Uart(const Uart&) = delete;
+  Uart& operator=(const Uart&) = delete;
+
+  std::uint8_t Read(int offset);
+  void Write(int offset, std::uint8_t value);
+
+  // The backend, attaching it if that has not happened yet; none when the port is absent.
+  LineBackend* backend();
+  int irq() const { return irq_; }
+  LineFormat format() const;
+
+ private:
+  // Moves bytes between the holding registers and the backend, refreshes the modem status
+  // and sets the IRQ line from what is pending.
+  void Update();
+  void RefreshModemStatus();
+  std::uint8_t PendingInterrupt() const;  // the IIR value
+  void SendControlLines();
+  void SendFormat();
+
+  InterruptSystem& interrupts_;
+  int irq_;
+  BackendSource source_;
+  bool attached_ = false;
+  LineBackend* backend_ = nullptr;
+
+  std::uint8_t rbr_ = 0;
+  bool data_ready_ = false;
+  bool overrun_ = false;
+  std::uint8_t thr_ = 0;
+  bool thr_full_ = false;
+  bool thre_pending_ = false;  // the "transmitter empty" interrupt, until IIR read or THR write
+  std::uint8_t ier_ = 0;
+  std::uint8_t lcr_ = 0;
+  std::uint8_t mcr_ = 0;
+  std::uint8_t msr_ = 0;  // current lines in the top nibble, delta bits below
+  std::uint8_t scratch_ = 0;
+  std::uint16_t divisor_ = 12;
+  LineFormat sent_format_{};
+  bool format_sent_ = false;
+  bool updating_ = false;
+};
+
+}  // namespace virl

@@ -1,0 +1,172 @@
+// Whole calls on the simulated clock: a scripted caller dials the virtual modem, the board
+// answers, runs the call and recycles the line.
+#include "call/call_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "line/modem.h"
+#include "line/serial_port.h"
+#include "platform/keyboard.h"
+#include "support/scripted_caller.h"
+#include "support/test_board.h"
+
+namespace virl {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+using testing::ScriptedCaller;
+using testing::TestBoard;
+using testing::TestLine;
+
+constexpr std::string_view kPrompt = "Type a line (G = goodbye):";
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+class CallCycleTest : public ::testing::Test {
+ protected:
+  CallCycleTest() : caller_(t_.machine().waiter(), t_.modem(), t_.machine().keyboard()) {}
+
+  void SetUp() override {
+    BoardConfig& config = board().config;
+    config.board_name = "THE TEST BOARD";
+    config.modem_init = "ATZ{~~ATE0V0X1S0=0M0{";
+    config.modem_reset = "ATZ{";
+    config.modem_hangup = "~~~+++~~~ATH0{";
+    config.modem_answer = "ATA{";
+    config.modem_offhook = "ATH1{";
+    config.modem_delay = 500;
+    OpenLine(board());
+  }
+
+  Board& board() { return t_.board(); }
+  double Seconds() const { return static_cast<double>(t_.ElapsedMs()) / 1000.0; }
+
+  TestBoard t_{TestLine::kModem};
+  ScriptedCaller caller_;
+};
+
+TEST_F(CallCycleTest, ACallIsAnsweredRunAndTheLineRecycled) {
+  caller_.Dial()
+      .WhenShows(std::string(kPrompt), "hello\r")
+      .WaitFor("You typed: hello")
+      .Wait(seconds(1))  // a sysop key in the same instant as a caller's key would win over it
+      .SysopExtendedKey(scan::F(1))
+      .Wait(seconds(1))
+      .Type("g\r")
+      .WaitFor("Goodbye.");
+  WaitForCall(board());
+  EXPECT_EQ(board().line.connect_speed, 2400);
+  EXPECT_EQ(board().serial.speed, 2400);
+  EXPECT_TRUE(CarrierDetect(board()));
+
+  ServeCall(board());
+  t_.machine().waiter().PollOnce();  // the caller reads the last words
+  EXPECT_TRUE(caller_.finished());
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_FALSE(CarrierDetect(board()));
+  EXPECT_TRUE(board().serial.open);  // closed and opened again for the next call
+  EXPECT_TRUE(board().line.chat_available) << "console toggles outlive the call";
+  EXPECT_FALSE(board().line.printer_echo);
+  EXPECT_TRUE(caller_.screen().Shows("Goodbye.")) << caller_.screen().Text();
+
+  // The next wait resets and initialises the modem again, and the next caller gets in.
+  caller_.Dial().WaitFor(std::string(kPrompt)).Type("g\r");
+  WaitForCall(board());
+  const std::string transcript = t_.Transcript();
+  EXPECT_EQ(Count(transcript, "INITIALIZING MODEM"), 2u) << transcript;
+  EXPECT_EQ(Count(transcript, "ATZ{~~ATE0V0X1S0=0M0{"), 2u);
+  EXPECT_EQ(Count(transcript, "PHONE RINGING -"), 2u);
+  ServeCall(board());
+  t_.machine().waiter().PollOnce();
+  EXPECT_TRUE(caller_.finished());
+}
+
+TEST_F(CallCycleTest, TheCallerSeesTheBoardOnHisTerminal) {
+  caller_.Dial().WhenShows(std::string(kPrompt), "abc\r").WaitFor("You typed: abc").DropCarrier();
+  WaitForCall(board());
+  ServeCall(board());
+  const auto& screen = caller_.screen();
+  EXPECT_TRUE(screen.Shows("THE TEST BOARD")) << screen.Text();
+  EXPECT_TRUE(screen.Shows(std::string(kPrompt) + " abc")) << screen.Text();
+  EXPECT_TRUE(screen.Shows("You typed: abc"));
+}
+
+TEST_F(CallCycleTest, SixQuietMinutesHangUp) {
+  double prompt_at = 0;
+  caller_.Dial().WaitFor(std::string(kPrompt)).Then([&] { prompt_at = Seconds(); });
+  WaitForCall(board());
+  ServeCall(board());
+  EXPECT_TRUE(caller_.hung_up());
+  const double quiet = Seconds() - prompt_at;
+  EXPECT_GE(quiet, 6 * 60.0);
+  EXPECT_LE(quiet, 6 * 60.0 + 10.0);
+}
+
+TEST_F(CallCycleTest, CarrierLostAtAPromptEndsTheCallWithinTwoSeconds) {
+  double dropped_at = 0;
+  caller_.Dial()
+      .WaitFor(std::string(kPrompt))
+      .Wait(seconds(5))
+      .Then([&] { dropped_at = Seconds(); })
+      .DropCarrier();
+  WaitForCall(board());
+  ServeCall(board());
+  EXPECT_LE(Seconds() - dropped_at, 2.1);
+  EXPECT_FALSE(board().caller.logged_on);
+}
+
+TEST_F(CallCycleTest, SysopLocalCall) {
+  t_.schedule().At(t_.clock().Now() + seconds(3),
+                   [this] { t_.machine().keyboard().PushExtended(scan::F(5)); });
+  // The sysop types at the console, a key every 200 ms.
+  const std::string keys = "local\rG\r";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    t_.schedule().At(t_.clock().Now() + seconds(30) + milliseconds(200 * i), [this, c = keys[i]] {
+      t_.machine().keyboard().PushAscii(static_cast<std::uint8_t>(c));
+    });
+  }
+  WaitForCall(board());
+  EXPECT_TRUE(board().line.local_mode);
+  ServeCall(board());
+  EXPECT_FALSE(board().line.local_mode);
+  const std::string transcript = t_.Transcript();
+  EXPECT_NE(transcript.find("ATH1{"), std::string::npos);  // off hook for the local call
+  EXPECT_NE(transcript.find("You typed: local"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Goodbye."), std::string::npos);
+  EXPECT_TRUE(caller_.received().empty()) << "nothing goes down the line in a local call";
+}
+
+TEST_F(CallCycleTest, SecondCallerWhileOnlineIsBusy) {
+  caller_.Dial().WaitFor(std::string(kPrompt)).Then([this] {
+    ScriptedCaller second(t_.machine().waiter(), t_.modem(), t_.machine().keyboard());
+    EXPECT_FALSE(t_.modem().IncomingCall(second));
+  }).Type("g\r");
+  WaitForCall(board());
+  ServeCall(board());
+  t_.machine().waiter().PollOnce();
+  EXPECT_TRUE(caller_.finished());
+}
+
+using CallCycleDeathTest = CallCycleTest;
+
+TEST_F(CallCycleDeathTest, F10OnTheWaitingScreenHangsUpAndEnds) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  EXPECT_EXIT(
+      {
+        t_.schedule().At(t_.clock().Now() + seconds(2),
+                         [this] { t_.machine().keyboard().PushExtended(scan::F(10)); });
+        WaitForCall(board());
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace virl

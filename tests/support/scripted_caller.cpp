@@ -1,0 +1,156 @@
+#include "support/scripted_caller.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace virl::testing {
+
+ScriptedCaller::ScriptedCaller(Waiter& waiter, HayesModem& modem, BiosKeyboard& keyboard)
+    : waiter_(waiter), modem_(modem), keyboard_(keyboard) {
+  waiter_.Attach(*this);
+}
+
+ScriptedCaller::~ScriptedCaller() {
+  waiter_.Detach(*this);
+}
+
+ScriptedCaller& ScriptedCaller::Add(Step step) {
+  steps_.push_back(std::move(step));
+  return *this;
+}
+
+ScriptedCaller& ScriptedCaller::Dial() {
+  return Add({.kind = Step::Kind::kDial});
+}
+ScriptedCaller& ScriptedCaller::WhenShows(std::string text, std::string keys) {
+  return Add({.kind = Step::Kind::kWhenShows, .text = std::move(text), .keys = std::move(keys)});
+}
+ScriptedCaller& ScriptedCaller::WaitFor(std::string text) {
+  return WhenShows(std::move(text), "");
+}
+ScriptedCaller& ScriptedCaller::Type(std::string keys) {
+  return Add({.kind = Step::Kind::kType, .keys = std::move(keys)});
+}
+ScriptedCaller& ScriptedCaller::Wait(Duration length) {
+  return Add({.kind = Step::Kind::kWait, .length = length});
+}
+ScriptedCaller& ScriptedCaller::DropCarrier() {
+  return Add({.kind = Step::Kind::kDrop});
+}
+ScriptedCaller& ScriptedCaller::SysopKey(std::uint8_t ascii) {
+  return Add({.kind = Step::Kind::kKey, .key = ascii});
+}
+ScriptedCaller& ScriptedCaller::SysopExtendedKey(std::uint8_t scan) {
+  return Add({.kind = Step::Kind::kExtendedKey, .key = scan});
+}
+ScriptedCaller& ScriptedCaller::Then(std::function<void()> action) {
+  return Add({.kind = Step::Kind::kAction, .action = std::move(action)});
+}
+
+void ScriptedCaller::DeliverToRemote(std::string_view bytes) {
+  screen_.Feed(bytes);
+}
+
+void ScriptedCaller::HangUpRemote() {
+  connected_ = false;
+  hung_up_ = true;
+}
+
+std::optional<Instant> ScriptedCaller::NextDeadline() const {
+  if (steps_.empty()) return std::nullopt;
+  // A step that is ready to run now asks for an immediate round.
+  if (!step_deadline_) return waiter_.Now();
+  return step_deadline_;
+}
+
+void ScriptedCaller::Service(std::span<const pollfd> ready, Instant now) {
+  (void)ready;
+  Advance(now);
+}
+
+bool ScriptedCaller::Seen(std::string_view text) const {
+  // Only what arrived since the step began counts: prompts repeat, and an old copy still on
+  // the screen must not trigger the answer. Text that has scrolled or been cleared away
+  // since it arrived counts all the same.
+  std::string recent;
+  for (std::size_t i = seen_from_; i < received().size(); ++i)
+    AppendUtf8(recent, Cp437ToUnicode(static_cast<std::uint8_t>(received()[i])));
+  return recent.find(text) != std::string::npos;
+}
+
+bool ScriptedCaller::TypeNextKey(Step& step, Instant now) {
+  if (step.typed >= step.keys.size()) return true;
+  if (step.typed > 0 && step_deadline_ && now < *step_deadline_) return false;
+  modem_.RemoteData(std::string_view(step.keys).substr(step.typed++, 1));
+  if (step.typed >= step.keys.size()) return true;
+  step_deadline_ = now + kKeyInterval;
+  return false;
+}
+
+void ScriptedCaller::Advance(Instant now) {
+  if (advancing_) return;
+  advancing_ = true;
+  while (!steps_.empty()) {
+    Step& step = steps_.front();
+    bool done = true;
+    switch (step.kind) {
+      case Step::Kind::kDial:
+        connected_ = modem_.IncomingCall(*this);
+        hung_up_ = false;
+        EXPECT_TRUE(connected_) << "the line was busy";
+        break;
+      case Step::Kind::kWhenShows:
+        if (step.matched) {
+          done = TypeNextKey(step, now);
+          break;
+        }
+        if (!step_deadline_) step_deadline_ = now + kStepTimeout;
+        if (Seen(step.text)) {
+          step.matched = true;
+          done = TypeNextKey(step, now);
+        } else if (now >= *step_deadline_) {
+          ADD_FAILURE() << "the caller's screen never showed \"" << step.text << "\"; it shows:\n"
+                        << screen_.Text();
+          steps_.clear();
+          modem_.RemoteHungUp();
+          connected_ = false;
+          advancing_ = false;
+          return;
+        } else {
+          done = false;
+        }
+        break;
+      case Step::Kind::kType:
+        done = TypeNextKey(step, now);
+        break;
+      case Step::Kind::kWait:
+        if (!step_deadline_) step_deadline_ = now + step.length;
+        done = now >= *step_deadline_;
+        break;
+      case Step::Kind::kDrop:
+        modem_.RemoteHungUp();
+        connected_ = false;
+        hung_up_ = true;
+        break;
+      case Step::Kind::kKey:
+        keyboard_.PushAscii(step.key);
+        break;
+      case Step::Kind::kExtendedKey:
+        keyboard_.PushExtended(step.key);
+        break;
+      case Step::Kind::kAction:
+        step.action();
+        break;
+    }
+    if (!done) break;
+    steps_.pop_front();
+    step_deadline_.reset();
+    seen_from_ = received().size();
+  }
+  advancing_ = false;
+}
+
+}  // namespace virl::testing
