@@ -1,5 +1,7 @@
 #include "call/run_call.h"
 
+#include <string>
+
 #include "line/modem.h"
 #include "terminal/caller_input.h"
 #include "terminal/caller_output.h"
@@ -12,6 +14,7 @@ void RunCall(Board& board) {
   board.line.logon_pending = false;
   ClearCallerScreen(board, false);
   SendLine(board, board.config.board_name);
+  SendLine(board, "Connected at " + std::to_string(board.line.connect_speed) + " bps.");
   SendBlankLines(board, 1);
   while (CallerPresent(board)) {
     const CountedString<255> answer = ReadLine(board, "Type a line (G = goodbye): ", 72, true);

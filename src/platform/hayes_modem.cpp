@@ -132,10 +132,8 @@ void HayesModem::SetControlLines(bool dtr, bool rts) {
 }
 
 ModemLines HayesModem::Lines() const {
-  return ModemLines{.cts = cts_,
-                    .dsr = true,
-                    .ri = ri_,
-                    .dcd = settings_.dcd_mode == 0 || carrier()};
+  return ModemLines{
+      .cts = cts_, .dsr = true, .ri = ri_, .dcd = settings_.dcd_mode == 0 || carrier()};
 }
 
 std::optional<Instant> HayesModem::NextDeadline() const {
@@ -585,8 +583,7 @@ void HayesModem::OnlineByte(std::uint8_t byte, Instant now) {
   const Duration guard = GuardTime();
   bool escape_now = false;
   if (escape <= 127 && byte == escape) {
-    const bool close_enough =
-        guard == Duration::zero() || now - last_escape_char_ < guard;
+    const bool close_enough = guard == Duration::zero() || now - last_escape_char_ < guard;
     if (escape_count_ > 0 && escape_count_ < 3 && close_enough) {
       ++escape_count_;
     } else if (now - last_dte_byte_ >= guard) {

@@ -112,7 +112,9 @@ class HayesModem final : public LineBackend {
 
   // --- inspection ---
   ModemState state() const { return state_; }
-  bool carrier() const { return state_ == ModemState::kOnline || state_ == ModemState::kOnlineCommand; }
+  bool carrier() const {
+    return state_ == ModemState::kOnline || state_ == ModemState::kOnlineCommand;
+  }
   std::uint8_t s_register(std::size_t n) const { return settings_.s.at(n); }
   std::uint16_t connect_speed() const { return connect_speed_; }
 

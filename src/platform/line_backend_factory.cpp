@@ -3,10 +3,7 @@
 #include <charconv>
 
 #include "platform/serial_device_line.h"
-#if __has_include("platform/telnet_modem_line.h")
 #include "platform/telnet_modem_line.h"
-#define VIRL_HAS_TELNET 1
-#endif
 
 namespace virl {
 
@@ -58,13 +55,9 @@ std::unique_ptr<LineBackend> MakeConfiguredLine(int com, const EnvironmentLookup
     case LineChoice::Kind::kNone:
       return nullptr;
     case LineChoice::Kind::kTelnet: {
-#ifndef VIRL_HAS_TELNET
-      return nullptr;
-#else
       auto modem = std::make_unique<TelnetModemLine>(clock, VirtualModemSpeed(environment));
       if (!modem->Listen(choice->host, choice->port, error)) return nullptr;
       return modem;
-#endif
     }
     case LineChoice::Kind::kDevice: {
       auto device = std::make_unique<SerialDeviceLine>(clock);

@@ -69,8 +69,8 @@ bool TelnetModemLine::Listen(const std::string& host, std::uint16_t port, std::s
   hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
   addrinfo* found = nullptr;
   const std::string service = std::to_string(port);
-  const int lookup = getaddrinfo(host.empty() ? nullptr : host.c_str(), service.c_str(), &hints,
-                                 &found);
+  const int lookup =
+      getaddrinfo(host.empty() ? nullptr : host.c_str(), service.c_str(), &hints, &found);
   if (lookup != 0) {
     error = where + gai_strerror(lookup);
     return false;
@@ -145,9 +145,8 @@ void TelnetModemLine::Service(std::span<const pollfd> ready, Instant now) {
     }
   }
   modem_.Service({}, now);
-  std::erase_if(closing_, [now](const Closing& closing) {
-    return closing.done || closing.deadline <= now;
-  });
+  std::erase_if(closing_,
+                [now](const Closing& closing) { return closing.done || closing.deadline <= now; });
   retired_.clear();
 }
 
@@ -244,8 +243,8 @@ void TelnetModemLine::StartClosing(int fd, std::string unsent, Instant now) {
 void TelnetModemLine::FlushClosing(Closing& closing) {
   std::size_t sent = 0;
   while (sent < closing.unsent.size()) {
-    const ssize_t wrote = send(closing.fd, closing.unsent.data() + sent,
-                               closing.unsent.size() - sent, MSG_NOSIGNAL);
+    const ssize_t wrote =
+        send(closing.fd, closing.unsent.data() + sent, closing.unsent.size() - sent, MSG_NOSIGNAL);
     if (wrote < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) break;

@@ -102,12 +102,19 @@ TEST(HayesModemCommands, LinesAreParsedEchoedAndAnswered) {
        {{"ATE0V0X1S0=0M0\r", "ATE0V0X1S0=0M0\r0\r"}, {"ATS0=3S0?\r", "003\r\n0\r"}}},
       {"case and spaces do not matter",
        {{"ate0 v1 s7 = 30\r", "ate0 v1 s7 = 30\r" + ok}, {"aTs7?\r", "\r\n030\r\n" + ok}}},
-      {"Sn selects a register for = and ?", {{"ATE0S9\r", "ATE0S9\r" + ok}, {"AT=12?\r", "\r\n012\r\n" + ok}}},
+      {"Sn selects a register for = and ?",
+       {{"ATE0S9\r", "ATE0S9\r" + ok}, {"AT=12?\r", "\r\n012\r\n" + ok}}},
       {"backspace edits the line",
        {{"ATE0\r", "ATE0\r" + ok}, {"ATS0=9\b2\r", ok}, {"ATS0?\r", "\r\n002\r\n" + ok}}},
       {"S5 and S3 choose backspace and end of line",
-       {{"ATE0S5=127S3=64\r", "ATE0S5=127S3=64\r@\n" "OK@\n"}, {"ATS0=9\x7f" "4@", "@\nOK@\n"}}},
-      {"A/ repeats the last line", {{"ATE0S0=5S0?\r", "ATE0S0=5S0?\r\r\n005\r\n" + ok}, {"A/", "\r\n005\r\n" + ok}}},
+       {{"ATE0S5=127S3=64\r",
+         "ATE0S5=127S3=64\r@\n"
+         "OK@\n"},
+        {"ATS0=9\x7f"
+         "4@",
+         "@\nOK@\n"}}},
+      {"A/ repeats the last line",
+       {{"ATE0S0=5S0?\r", "ATE0S0=5S0?\r\r\n005\r\n" + ok}, {"A/", "\r\n005\r\n" + ok}}},
       {"bytes before AT are ignored", {{"ATE0\r", "ATE0\r" + ok}, {"xyz\rAT\r", ok}}},
       {"unknown or out of range commands",
        {{"ATE0\r", "ATE0\r" + ok},
@@ -128,7 +135,8 @@ TEST(HayesModemCommands, LinesAreParsedEchoedAndAnswered) {
         {"ATS0?\r", "\r\n002\r\n" + ok},
         {"AT&F\r", ok},
         {"ATS0?\r", "ATS0?\r\r\n000\r\n" + ok}}},
-      {"identification", {{"ATE0I0\r", "ATE0I0\r\r\n2400\r\n" + ok}, {"ATI3\r", "\r\nVIRL virtual modem\r\n" + ok}}},
+      {"identification",
+       {{"ATE0I0\r", "ATE0I0\r\r\n2400\r\n" + ok}, {"ATI3\r", "\r\nVIRL virtual modem\r\n" + ok}}},
       {"settings that only need remembering",
        {{"ATE0M0L3B1&C0&D3&K3&S1\r", "ATE0M0L3B1&C0&D3&K3&S1\r" + ok}}},
       {"dialling out finds no carrier", {{"ATE0DT5551234\r", "ATE0DT5551234\r\r\nNO CARRIER\r\n"}}},
@@ -160,7 +168,8 @@ TEST(HayesModemRinging, RingsTwoSecondsOnFourOffWithARingResultEachTime) {
   ASSERT_TRUE(bench.modem.IncomingCall(bench.remote));
   bench.modem.RemoteData("noise before the carrier");
   bench.waiter.Pause(seconds{13});
-  EXPECT_EQ(edges, (std::vector<std::string>{"on@0", "off@2000", "on@6000", "off@8000", "on@12000"}));
+  EXPECT_EQ(edges,
+            (std::vector<std::string>{"on@0", "off@2000", "on@6000", "off@8000", "on@12000"}));
   EXPECT_EQ(bench.Read(), "\r\nRING\r\n\r\nRING\r\n\r\nRING\r\n");
   EXPECT_EQ(bench.modem.s_register(1), 3);
   EXPECT_EQ(bench.modem.state(), ModemState::kRinging);
@@ -176,9 +185,9 @@ struct AnswerCase {
 
 TEST(HayesModemRinging, AnswersByAtaOrAfterS0RingsWithTheResultForXAndSpeed) {
   const AnswerCase cases[] = {
-      {300, 0, "CONNECT", "1"},       {300, 1, "CONNECT", "1"},       {300, 4, "CONNECT", "1"},
-      {1200, 0, "CONNECT", "1"},      {1200, 1, "CONNECT 1200", "5"}, {1200, 4, "CONNECT 1200", "5"},
-      {2400, 0, "CONNECT", "1"},      {2400, 1, "CONNECT 2400", "10"}, {2400, 3, "CONNECT 2400", "10"},
+      {300, 0, "CONNECT", "1"},  {300, 1, "CONNECT", "1"},        {300, 4, "CONNECT", "1"},
+      {1200, 0, "CONNECT", "1"}, {1200, 1, "CONNECT 1200", "5"},  {1200, 4, "CONNECT 1200", "5"},
+      {2400, 0, "CONNECT", "1"}, {2400, 1, "CONNECT 2400", "10"}, {2400, 3, "CONNECT 2400", "10"},
   };
   for (const AnswerCase& test : cases) {
     SCOPED_TRACE(std::to_string(test.speed) + " X" + std::to_string(test.x));
@@ -266,6 +275,7 @@ TEST(HayesModemRinging, TheLineIsBusyWhileRingingAnsweringOnlineOrOffHook) {
   bench.Command("ATA");
   EXPECT_FALSE(bench.modem.IncomingCall(other));  // answering
   bench.waiter.Pause(HayesModem::kHandshake);
+  EXPECT_EQ(bench.Read(), "\r\nCONNECT 2400\r\n");
   EXPECT_FALSE(bench.modem.IncomingCall(other));  // online
   bench.Escape();
   EXPECT_FALSE(bench.modem.IncomingCall(other));  // online command mode
@@ -299,13 +309,23 @@ TEST(HayesModemOnline, PlusPlusPlusEscapesOnlyWithGuardTimeAround) {
   const EscapeCase cases[] = {
       {"silence, +++, silence", {{milliseconds{1100}, "+++"}, {seconds{1}, ""}}, true},
       {"pluses slow but each within the guard",
-       {{milliseconds{1100}, "+"}, {milliseconds{900}, "+"}, {milliseconds{900}, "+"}, {seconds{1}, ""}},
+       {{milliseconds{1100}, "+"},
+        {milliseconds{900}, "+"},
+        {milliseconds{900}, "+"},
+        {seconds{1}, ""}},
        true},
-      {"data too soon before", {{milliseconds{1100}, "x"}, {milliseconds{500}, "+++"}, {seconds{2}, ""}}, false},
-      {"data too soon after", {{milliseconds{1100}, "+++"}, {milliseconds{500}, "x"}, {seconds{2}, ""}}, false},
+      {"data too soon before",
+       {{milliseconds{1100}, "x"}, {milliseconds{500}, "+++"}, {seconds{2}, ""}},
+       false},
+      {"data too soon after",
+       {{milliseconds{1100}, "+++"}, {milliseconds{500}, "x"}, {seconds{2}, ""}},
+       false},
       {"four pluses", {{milliseconds{1100}, "++++"}, {seconds{2}, ""}}, false},
       {"pluses too far apart",
-       {{milliseconds{1100}, "+"}, {milliseconds{1100}, "+"}, {milliseconds{1100}, "+"}, {seconds{2}, ""}},
+       {{milliseconds{1100}, "+"},
+        {milliseconds{1100}, "+"},
+        {milliseconds{1100}, "+"},
+        {seconds{2}, ""}},
        false},
       {"right after connecting", {{milliseconds{500}, "+++"}, {seconds{2}, ""}}, false},
   };
@@ -435,9 +455,12 @@ TEST(HayesModemFlow, CtsFallsAndRisesWithTheBacklogTowardsTheCaller) {
     bool can_send;
   };
   const Point points[] = {
-      {HayesModem::kCtsHighMark, true, true},      {HayesModem::kCtsHighMark + 1, false, true},
-      {HayesModem::kCtsLowMark, false, true},      {HayesModem::kCtsLowMark - 1, true, true},
-      {HayesModem::kSendHardLimit, false, false},  {HayesModem::kSendHardLimit - 1, false, true},
+      {HayesModem::kCtsHighMark, true, true},
+      {HayesModem::kCtsHighMark + 1, false, true},
+      {HayesModem::kCtsLowMark, false, true},
+      {HayesModem::kCtsLowMark - 1, true, true},
+      {HayesModem::kSendHardLimit, false, false},
+      {HayesModem::kSendHardLimit - 1, false, true},
       {0, true, true},
   };
   for (const Point& point : points) {
@@ -491,7 +514,8 @@ TEST(HayesModemFlow, PacingReleasesBytesAtTheConnectSpeed) {
     return got.size() == 12;
   }));
   // 120 characters a second: the first at once, then one every 1/120 s.
-  const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(bench.clock.Now() - start);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::microseconds>(bench.clock.Now() - start);
   EXPECT_NEAR(elapsed.count(), 91667, 1);
 }
 

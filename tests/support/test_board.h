@@ -14,6 +14,7 @@
 #include "platform/machine.h"
 #include "platform/peer_line.h"
 #include "platform/schedule.h"
+#include "support/scratch_dir.h"
 
 namespace virl::testing {
 
@@ -39,6 +40,7 @@ class TestBoard {
 
   ~TestBoard() {
     machine_.waiter().Detach(schedule_);
+    machine_.console().set_transcript(nullptr);
     std::fclose(transcript_);
     std::free(transcript_text_);
   }
@@ -52,6 +54,8 @@ class TestBoard {
   }
 
   SimulatedClock& clock() { return clock_; }
+  // The board directory: a scratch folder of its own (the printer's LPT1.TXT lands here).
+  ScratchDir& directory() { return directory_; }
   Machine& machine() { return machine_; }
   Board& board() { return board_; }
   Schedule& schedule() { return schedule_; }
@@ -76,6 +80,7 @@ class TestBoard {
     options.clock = &clock_;
     options.environment = FixedEnvironment({});
     options.transcript = transcript_;
+    options.board_directory = directory_.path();
     options.line_backends = [this](int com) -> std::unique_ptr<LineBackend> {
       if (com != 1) return nullptr;
       if (line_kind_ == TestLine::kModem) {
@@ -91,6 +96,7 @@ class TestBoard {
   }
 
   TestLine line_kind_;
+  ScratchDir directory_;
   SimulatedClock clock_;
   Instant start_ = clock_.Now();
   char* transcript_text_ = nullptr;

@@ -49,8 +49,6 @@ class CallerInput : public ::testing::Test {
     Then(after, [this] { peer().SetDcd(false); });
   }
 
-  testing::ScratchDir dir_;
-  testing::CurrentDirectory here_{dir_.path()};
   testing::TestBoard t_;
   Instant next_event_ = t_.clock().Now();
 };

@@ -14,7 +14,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A caller on COM1 with carrier; the printer file lands in a scratch folder.
+// A caller on COM1 with carrier; the printer file lands in the board's scratch folder.
 class CallerOutput : public ::testing::Test {
  protected:
   CallerOutput() {
@@ -28,10 +28,8 @@ class CallerOutput : public ::testing::Test {
   Board& board() { return t_.board(); }
   PeerLine& peer() { return t_.peer(); }
   std::string Screen() { return ScreenText(t_.machine().video()); }
-  std::string Printed() { return dir_.Read("LPT1.TXT"); }
+  std::string Printed() { return t_.directory().Read("LPT1.TXT"); }
 
-  testing::ScratchDir dir_;
-  testing::CurrentDirectory here_{dir_.path()};
   testing::TestBoard t_;
 };
 

@@ -1,0 +1,312 @@
+// The serial line's costs: what an idle board waiting for a call burns, how fast a key comes
+// back as its echo over loopback telnet, and how fast caller output flows from SendText
+// through the rings, the UART model and the virtual modem to a telnet client (beside a plain
+// loopback socket copy of the same bytes).
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "call/call_cycle.h"
+#include "line/modem.h"
+#include "platform/telnet_modem_line.h"
+#include "support/scratch_dir.h"
+#include "terminal/caller_output.h"
+
+namespace virl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr std::size_t kPayload = std::size_t{1} << 20;
+
+std::uint16_t FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+int Connect(std::uint16_t port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
+    std::this_thread::sleep_for(milliseconds(25));
+  }
+  close(fd);
+  return -1;
+}
+
+// Reads until `text` has arrived; false on close or after `patience`.
+bool ReadUntil(int fd, std::string& buffer, std::string_view text,
+               SteadyClock::duration patience = seconds(30)) {
+  const auto deadline = SteadyClock::now() + patience;
+  while (buffer.find(text) == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char chunk[4096];
+    const ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    buffer.append(chunk, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// The built board, headless, on a scratch copy of the demo board.
+class BoardProcess {
+ public:
+  explicit BoardProcess(std::uint16_t port) {
+    std::filesystem::copy(VIRL_DEMO_DIR, dir_.path(), std::filesystem::copy_options::recursive);
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      if (chdir(dir_.path().c_str()) != 0) _exit(99);
+      const std::string com1 = "telnet:127.0.0.1:" + std::to_string(port);
+      setenv("VIRL_COM1", com1.c_str(), 1);
+      setenv("VIRL_CONSOLE", "none", 1);
+      execl(VIRL_BINARY, VIRL_BINARY, static_cast<char*>(nullptr));
+      _exit(98);
+    }
+  }
+  ~BoardProcess() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  BoardProcess(const BoardProcess&) = delete;
+  BoardProcess& operator=(const BoardProcess&) = delete;
+
+  // User plus system CPU time so far, in seconds.
+  double CpuSeconds() const {
+    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+      if (i == 14) utime = std::stol(field);
+      if (i == 15) stime = std::stol(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+
+ private:
+  testing::ScratchDir dir_;
+  pid_t pid_ = -1;
+};
+
+// CPU used by the board while it waits 10 s for a call (after its start-up).
+void BM_IdleBoardCpu(benchmark::State& state) {
+  for (auto _ : state) {
+    BoardProcess board(FreePort());
+    std::this_thread::sleep_for(seconds(5));  // start-up and the modem's initialisation
+    const double before = board.CpuSeconds();
+    const auto start = SteadyClock::now();
+    std::this_thread::sleep_for(seconds(10));
+    const double used = board.CpuSeconds() - before;
+    const double wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    state.SetIterationTime(wall);
+    state.counters["cpu_percent"] = 100.0 * used / wall;
+  }
+}
+BENCHMARK(BM_IdleBoardCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// A key typed at the line prompt and its echo, over loopback telnet, against the real board.
+void BM_EchoRoundTrip(benchmark::State& state) {
+  const std::uint16_t port = FreePort();
+  BoardProcess board(port);
+  const int fd = Connect(port);
+  std::string received;
+  if (fd < 0 || !ReadUntil(fd, received, "Type a line (G = goodbye): ")) {
+    state.SkipWithError("the board did not answer");
+    return;
+  }
+  std::vector<double> samples;
+  for (auto _ : state) {
+    // A key, then a backspace to take it away again, so the line never fills up.
+    const auto start = SteadyClock::now();
+    (void)!write(fd, "a", 1);
+    received.clear();
+    if (!ReadUntil(fd, received, "a", seconds(5))) {
+      state.SkipWithError("no echo");
+      break;
+    }
+    const auto elapsed = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    state.SetIterationTime(elapsed);
+    samples.push_back(elapsed * 1e6);
+    (void)!write(fd, "\b", 1);
+    received.clear();
+    ReadUntil(fd, received, "\b \b", seconds(5));
+  }
+  close(fd);
+  if (samples.empty()) return;
+  std::sort(samples.begin(), samples.end());
+  state.counters["median_us"] = samples[samples.size() / 2];
+  state.counters["p99_us"] = samples[samples.size() * 99 / 100];
+}
+BENCHMARK(BM_EchoRoundTrip)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Counts what a loopback client receives, from its own thread.
+class CountingClient {
+ public:
+  explicit CountingClient(int fd) : fd_(fd), thread_([this] { Run(); }) {}
+  ~CountingClient() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  CountingClient(const CountingClient&) = delete;
+  CountingClient& operator=(const CountingClient&) = delete;
+
+  std::size_t received() const { return received_.load(); }
+  // Waits until `total` bytes have arrived; the moment they had.
+  SteadyClock::time_point WaitFor(std::size_t total) {
+    while (received_.load() < total)
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    return last_.load();
+  }
+
+ private:
+  void Run() {
+    char chunk[65536];
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      const ssize_t n = read(fd_, chunk, sizeof chunk);
+      if (n <= 0) return;
+      last_ = SteadyClock::now();
+      received_ += static_cast<std::size_t>(n);
+    }
+  }
+
+  int fd_;
+  std::atomic<std::size_t> received_{0};
+  std::atomic<SteadyClock::time_point> last_{};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// 1 MiB of caller output from SendText to a telnet client over loopback.
+void BM_CallerOutputToTelnet(benchmark::State& state) {
+  TelnetModemLine* line = nullptr;
+  MachineOptions options;
+  options.environment = FixedEnvironment({});
+  RealClock clock;
+  options.clock = &clock;
+  options.line_backends = [&line, &clock](int com) -> std::unique_ptr<LineBackend> {
+    if (com != 1) return nullptr;
+    auto modem = std::make_unique<TelnetModemLine>(clock, 2400);
+    std::string error;
+    if (!modem->Listen("127.0.0.1", 0, error)) return nullptr;
+    line = modem.get();
+    return modem;
+  };
+  Machine machine(options);
+  Board board(machine);
+  board.config.com_port = 1;
+  board.config.top_baud = 2400;
+  board.line.port_base = 0x3F8;
+  board.config.modem_reset = "ATZ{";
+  board.config.modem_init = "ATE0V0X1S0=0{";
+  board.config.modem_answer = "ATA{";
+  board.config.modem_delay = 0;
+  OpenLine(board);
+  if (line == nullptr) {
+    state.SkipWithError("no virtual modem");
+    return;
+  }
+  std::thread dialer;
+  int fd = -1;
+  dialer = std::thread([&] { fd = Connect(line->bound_port()); });
+  WaitForCall(board);
+  dialer.join();
+  std::fprintf(stderr, "DBG fd %d speed %d state %d\n", fd, board.line.connect_speed, (int)line->modem().state());
+  if (fd < 0 || !CallerPresent(board)) {
+    state.SkipWithError("the call did not connect");
+    return;
+  }
+  CountingClient client(fd);
+  // Let the answer's stray bytes settle before counting.
+  machine.waiter().Pause(milliseconds(200));
+
+  std::string text(80, 'x');
+  for (std::size_t i = 0; i < text.size(); ++i)
+    text[i] = static_cast<char>('A' + i % 26);
+  for (auto _ : state) {
+    const std::size_t goal = client.received() + kPayload;
+    const auto start = SteadyClock::now();
+    for (std::size_t sent = 0; sent < kPayload; sent += text.size())
+      SendText(board, text);
+    while (client.received() < goal)
+      machine.waiter().WaitFor(milliseconds(1), [] { return false; });
+    const auto end = client.WaitFor(goal);
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPayload));
+}
+BENCHMARK(BM_CallerOutputToTelnet)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same 1 MiB written straight to a loopback socket, for comparison.
+void BM_PlainLoopbackSocketCopy(benchmark::State& state) {
+  const int listener = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  listen(listener, 1);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  const int client_fd = Connect(ntohs(address.sin_port));
+  const int server_fd = accept(listener, nullptr, nullptr);
+  close(listener);
+  CountingClient client(client_fd);
+  std::string text(kPayload, 'x');
+  for (auto _ : state) {
+    const std::size_t goal = client.received() + kPayload;
+    const auto start = SteadyClock::now();
+    for (std::size_t sent = 0; sent < kPayload;) {
+      const ssize_t n = write(server_fd, text.data() + sent, std::min<std::size_t>(4096, kPayload - sent));
+      if (n > 0) sent += static_cast<std::size_t>(n);
+    }
+    const auto end = client.WaitFor(goal);
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  close(server_fd);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPayload));
+}
+BENCHMARK(BM_PlainLoopbackSocketCopy)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace virl
