@@ -252,7 +252,6 @@ void BM_CallerOutputToTelnet(benchmark::State& state) {
   dialer = std::thread([&] { fd = Connect(line->bound_port()); });
   WaitForCall(board);
   dialer.join();
-  std::fprintf(stderr, "DBG fd %d speed %d state %d\n", fd, board.line.connect_speed, (int)line->modem().state());
   if (fd < 0 || !CallerPresent(board)) {
     state.SkipWithError("the call did not connect");
     return;

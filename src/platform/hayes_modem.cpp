@@ -93,10 +93,9 @@ void HayesModem::Send(std::uint8_t byte) {
       OnlineByte(byte, now);
       return;
     case ModemState::kAnswering:
-      // Any key during the handshake gives up on the call, as on a real modem.
-      DropCall();
-      Report(ModemResult::kNoCarrier);
-      break;
+      // Ignored: the board sends a CR after every command string, the answer string included,
+      // and that must not give up on the call it is answering.
+      return;
     default:
       CommandModeByte(byte);
       break;
@@ -263,8 +262,9 @@ void HayesModem::CommandModeByte(std::uint8_t byte) {
         if (line_overflow_) {
           Report(ModemResult::kError);
         } else {
-          last_line_ = line_;
-          ExecuteLine(line_);
+          // Executed from a copy: hanging up clears the line buffer.
+          last_line_ = std::exchange(line_, std::string{});
+          ExecuteLine(last_line_);
         }
       } else if (byte == settings_.s[5]) {
         if (!line_.empty()) line_.pop_back();
@@ -279,7 +279,7 @@ void HayesModem::CommandModeByte(std::uint8_t byte) {
   }
 }
 
-void HayesModem::ExecuteLine(std::string line) {
+void HayesModem::ExecuteLine(std::string_view line) {
   const Instant now = Now();
   CommandReader reader(line);
   // Commands take effect one by one; the first bad one ends the line with ERROR.

@@ -9,7 +9,8 @@
 //    rings of the current call. With S0 > 0 the modem answers at the start of the S0-th
 //    ring (after its RING result), but not while DTR is low under &D2/&D3.
 //  - Answering takes a 500 ms handshake; ATA with nothing ringing listens for a carrier for
-//    2 s and gives NO CARRIER. A character from the DTE during the handshake aborts it.
+//    2 s and gives NO CARRIER. Characters from the DTE during the handshake are ignored (a
+//    board follows every command string with one more CR).
 //  - "+++" characters are passed on to the caller, as on real modems.
 //  - S12 = 0 turns off guard timing: three escape characters in a row escape at once.
 //    An escape character above 127 (S2) disables the escape.
@@ -160,7 +161,7 @@ class HayesModem final : public LineBackend {
 
   // Command mode.
   void CommandModeByte(std::uint8_t byte);
-  void ExecuteLine(std::string line);
+  void ExecuteLine(std::string_view line);
   void ResetSettings(const Settings& profile);
 
   // Replies to the DTE.

@@ -1,5 +1,6 @@
 #include "platform/interrupts.h"
 
+#include <bit>
 #include <utility>
 
 namespace virl {
@@ -69,37 +70,49 @@ void InterruptSystem::WritePort(std::uint16_t port, std::uint8_t value) {
   Dispatch();
 }
 
+namespace {
+
+// Priority order of an AT: 0, 1, then the slave's 8..15 (cascaded on 2), then 3..7.
+int Rank(int irq) {
+  if (irq < 2) return irq;
+  if (irq >= 8) return irq - 6;
+  return irq + 7;
+}
+
+// The line of highest priority among `lines`, or -1.
+int Highest(std::uint16_t lines) {
+  if (lines & 0x0003) return std::countr_zero(static_cast<unsigned>(lines & 0x0003));
+  if (lines & 0xFF00) return std::countr_zero(static_cast<unsigned>(lines & 0xFF00));
+  if (lines & 0x00F8) return std::countr_zero(static_cast<unsigned>(lines & 0x00F8));
+  return -1;
+}
+
+}  // namespace
+
 void InterruptSystem::Dispatch() {
   if (dispatching_) return;  // the running loop below picks up new requests
   dispatching_ = true;
-  for (;;) {
-    if (!enabled_) break;
-    // Priority order of an AT: 0, 1, (2 =) 8..15, 3..7.
-    static constexpr std::array<int, 15> kPriority = {0, 1, 8, 9, 10, 11, 12, 13, 14, 15,
-                                                      3, 4, 5, 6, 7};
-    int chosen = -1;
-    for (const int irq : kPriority) {
-      const auto bit = static_cast<std::uint16_t>(1u << irq);
-      if (in_service_ & bit) break;  // this level and everything below it wait for its EOI
-      if ((requests_ & bit) && !Masked(irq)) {
-        chosen = irq;
-        break;
-      }
-    }
+  while (enabled_) {
+    const std::uint16_t open_lines =
+        static_cast<std::uint16_t>(~(master_mask_ | (slave_mask_ << 8)) & 0xFFFF);
+    const int chosen = Highest(static_cast<std::uint16_t>(requests_ & open_lines & ~in_service_));
     if (chosen < 0) break;
+    // An interrupt in service holds off every request of its own priority and below.
+    const int serving = Highest(in_service_);
+    if (serving >= 0 && Rank(serving) < Rank(chosen)) break;
     in_service_ |= static_cast<std::uint16_t>(1u << chosen);
-    const Handler handler = vectors_[static_cast<std::size_t>(VectorOfIrq(chosen))];
+    const Handler& handler = vectors_[static_cast<std::size_t>(VectorOfIrq(chosen))];
     // INT clears the flag; IRET puts it back.
-    const bool was_enabled = enabled_;
     enabled_ = false;
     dispatching_ = false;
     if (handler) {
-      handler();
+      const Handler running = handler;  // the handler may re-hook its own vector
+      running();
     } else {
       in_service_ &= static_cast<std::uint16_t>(~(1u << chosen));  // nobody to acknowledge
     }
     dispatching_ = true;
-    enabled_ = was_enabled;
+    enabled_ = true;
   }
   dispatching_ = false;
 }

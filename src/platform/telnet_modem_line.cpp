@@ -115,7 +115,7 @@ void TelnetModemLine::CollectPollFds(std::vector<pollfd>& fds) {
     if (caller_->pending_output() > 0) events |= POLLOUT;
     fds.push_back(pollfd{caller_->fd(), events, 0});
   }
-  if (listen_fd_ >= 0) fds.push_back(pollfd{listen_fd_, POLLIN, 0});
+  if (listen_fd_ >= 0 && !accept_paused_until_) fds.push_back(pollfd{listen_fd_, POLLIN, 0});
   for (const Closing& closing : closing_) {
     short events = POLLIN | POLLRDHUP;
     if (!closing.unsent.empty()) events |= POLLOUT;
@@ -125,6 +125,7 @@ void TelnetModemLine::CollectPollFds(std::vector<pollfd>& fds) {
 
 std::optional<Instant> TelnetModemLine::NextDeadline() const {
   std::optional<Instant> due = modem_.NextDeadline();
+  if (accept_paused_until_ && (!due || *accept_paused_until_ < *due)) due = accept_paused_until_;
   for (const Closing& closing : closing_) {
     if (!due || closing.deadline < *due) due = closing.deadline;
   }
@@ -132,6 +133,7 @@ std::optional<Instant> TelnetModemLine::NextDeadline() const {
 }
 
 void TelnetModemLine::Service(std::span<const pollfd> ready, Instant now) {
+  if (accept_paused_until_ && now >= *accept_paused_until_) accept_paused_until_.reset();
   for (const pollfd& entry : ready) {
     if (entry.revents == 0) continue;
     if (caller_ && entry.fd == caller_->fd()) {
@@ -155,7 +157,12 @@ void TelnetModemLine::AcceptCalls(Instant now) {
     const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
-      return;  // nothing more waiting (or no descriptors to spare: try again next round)
+      if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+        // The connection stays queued and the listener stays readable: look again in a
+        // second instead of waking for it at once, over and over.
+        accept_paused_until_ = now + kAcceptBackOff;
+      }
+      return;
     }
     if (caller_ || modem_.state() != ModemState::kIdle) {
       StartClosing(fd, std::string(kBusyNotice), now);

@@ -87,6 +87,9 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   HayesModem modem_;
   int listen_fd_ = -1;
   std::uint16_t bound_port_ = 0;
+  // Out of descriptors: the listener is left alone until then.
+  std::optional<Instant> accept_paused_until_;
+  static constexpr Duration kAcceptBackOff = std::chrono::seconds(1);
   std::unique_ptr<TelnetLink> caller_;
   // Links already cut loose (their sockets gone), kept until the end of Service() because
   // a call into the modem may end the call while the link is still in use.

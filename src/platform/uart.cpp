@@ -9,19 +9,24 @@ using namespace uart;
 Uart::Uart(InterruptSystem& interrupts, int irq, BackendSource source)
     : interrupts_(interrupts), irq_(irq), source_(std::move(source)) {}
 
-LineBackend* Uart::backend() {
-  if (!attached_) {
-    attached_ = true;
-    backend_ = source_ ? source_() : nullptr;
-    if (backend_ != nullptr) {
-      backend_->set_listener([this] { Update(); });
-      msr_ = 0;
-      RefreshModemStatus();
-      msr_ &= 0xF0;  // no deltas for the state found at power-on
-      SendControlLines();
-    }
+void Uart::Attach() {
+  attached_ = true;
+  backend_ = source_ ? source_() : nullptr;
+  if (backend_ != nullptr) {
+    backend_->set_listener([this] { BackendChanged(); });
+    msr_ = 0;
+    RefreshModemStatus();
+    msr_ &= 0xF0;  // no deltas for the state found at power-on
+    SendControlLines();
   }
-  return backend_;
+}
+
+void Uart::BackendChanged() {
+  // Status lines and received data change only when the backend says so; register
+  // accesses need not ask it.
+  backend_may_have_data_ = true;
+  RefreshModemStatus();
+  Update();
 }
 
 LineFormat Uart::format() const {
@@ -116,6 +121,7 @@ void Uart::Write(int offset, std::uint8_t value) {
     case kModemControl:
       mcr_ = value & 0x1F;
       SendControlLines();
+      RefreshModemStatus();  // loop mode wires the outputs to the inputs
       break;
     case kScratch:
       scratch_ = value;
@@ -184,15 +190,23 @@ void Uart::Update() {
       thr_full_ = false;
       thre_pending_ = true;
     }
-    if (!data_ready_ && backend_->HasReceived()) {
-      rbr_ = backend_->TakeReceived();
-      data_ready_ = true;
+    if (!data_ready_ && backend_may_have_data_) {
+      if (backend_->HasReceived()) {
+        rbr_ = backend_->TakeReceived();
+        data_ready_ = true;
+      } else {
+        backend_may_have_data_ = false;
+      }
     }
   }
-  RefreshModemStatus();
   const bool raised = (mcr_ & kMcrOut2) && PendingInterrupt() != 0x01;
   updating_ = false;
-  interrupts_.SetRequest(irq_, raised);
+  // The request line is level-sensitive: the controller itself looks again at every
+  // end-of-interrupt, unmasking and enabling, so only a change needs telling.
+  if (raised != irq_raised_) {
+    irq_raised_ = raised;
+    interrupts_.SetRequest(irq_, raised);
+  }
 }
 
 }  // namespace virl

@@ -47,14 +47,20 @@ class Uart {
   void Write(int offset, std::uint8_t value);
 
   // The backend, attaching it if that has not happened yet; none when the port is absent.
-  LineBackend* backend();
+  LineBackend* backend() {
+    if (!attached_) Attach();
+    return backend_;
+  }
   int irq() const { return irq_; }
   LineFormat format() const;
 
  private:
-  // Moves bytes between the holding registers and the backend, refreshes the modem status
-  // and sets the IRQ line from what is pending.
+  void Attach();
+  // Moves bytes between the holding registers and the backend and sets the IRQ line from
+  // what is pending.
   void Update();
+  // The backend said something changed: its status lines too, perhaps.
+  void BackendChanged();
   void RefreshModemStatus();
   std::uint8_t PendingInterrupt() const;  // the IIR value
   void SendControlLines();
@@ -81,6 +87,10 @@ class Uart {
   LineFormat sent_format_{};
   bool format_sent_ = false;
   bool updating_ = false;
+  bool irq_raised_ = false;
+  // The backend may hold a received byte; cleared when it says it holds none, set again
+  // when it reports a change.
+  bool backend_may_have_data_ = true;
 };
 
 }  // namespace virl

@@ -229,7 +229,7 @@ TEST(HayesModemRinging, AutoAnswerWaitsForDtrUnderD2) {
   EXPECT_EQ(bench.Elapsed(), seconds{6} + HayesModem::kHandshake);
 }
 
-TEST(HayesModemRinging, AnsweringFailsOnASilentLineOrWhenTheDteTypes) {
+TEST(HayesModemRinging, AnsweringFailsOnASilentLineButNotWhenTheDteTypes) {
   ModemBench silent;
   EXPECT_EQ(silent.Command("ATE0A"), "ATE0A\r");
   EXPECT_EQ(silent.modem.state(), ModemState::kAnswering);
@@ -243,10 +243,12 @@ TEST(HayesModemRinging, AnsweringFailsOnASilentLineOrWhenTheDteTypes) {
   ASSERT_TRUE(typed.modem.IncomingCall(typed.remote));
   typed.Command("ATA");
   typed.Read();
-  typed.Type("x");
-  EXPECT_EQ(typed.Read(), "\r\nNO CARRIER\r\n");
-  EXPECT_EQ(typed.remote.hang_ups, 1);
-  EXPECT_EQ(typed.modem.state(), ModemState::kIdle);
+  typed.Type("\r");  // the CR a board sends after its answer string
+  EXPECT_EQ(typed.Read(), "");
+  typed.waiter.Pause(HayesModem::kHandshake);
+  EXPECT_EQ(typed.Read(), "\r\nCONNECT 2400\r\n");
+  EXPECT_EQ(typed.remote.hang_ups, 0);
+  EXPECT_EQ(typed.modem.state(), ModemState::kOnline);
 }
 
 TEST(HayesModemRinging, ResetWhileRingingKeepsTheCallAnswerable) {
