@@ -87,19 +87,14 @@ bool HayesModem::CanSend() const {
 }
 
 void HayesModem::Send(std::uint8_t byte) {
-  const Instant now = Now();
-  switch (state_) {
-    case ModemState::kOnline:
-      OnlineByte(byte, now);
-      return;
-    case ModemState::kAnswering:
-      // Ignored: the board sends a CR after every command string, the answer string included,
-      // and that must not give up on the call it is answering.
-      return;
-    default:
-      CommandModeByte(byte);
-      break;
+  if (state_ == ModemState::kOnline) {
+    OnlineByte(byte);
+    return;
   }
+  // Ignored while answering: the board sends a CR after every command string, the answer
+  // string included, and that must not give up on the call it is answering.
+  if (state_ == ModemState::kAnswering) return;
+  CommandModeByte(byte);
   NotifyChanged();
 }
 
@@ -149,6 +144,7 @@ std::optional<Instant> HayesModem::NextDeadline() const {
 
 void HayesModem::Service(std::span<const pollfd> ready, Instant now) {
   (void)ready;
+  data_stamped_ = false;  // the next data byte reads the clock again
   bool changed = false;
   // Timers chain from their due time, not from `now`, so the ring cadence stays exact when
   // the board is served late.
@@ -510,6 +506,7 @@ void HayesModem::Connect(Instant now) {
   cts_ = true;
   Report(ConnectResult());
   last_dte_byte_ = now;
+  data_stamped_ = false;
   ResetEscape();
 }
 
@@ -520,6 +517,7 @@ void HayesModem::GoOnline(Instant now) {
   held_.clear();
   if (pacing_) release_notified_ = false;
   last_dte_byte_ = now;
+  data_stamped_ = false;
   ResetEscape();
 }
 
@@ -576,17 +574,21 @@ void HayesModem::OnDtrDropped() {
 
 // --- online data mode ---
 
-void HayesModem::OnlineByte(std::uint8_t byte, Instant now) {
+void HayesModem::OnlineByte(std::uint8_t byte) {
   // The escape: guard-time silence, three escape characters each within the guard time of
-  // the one before, and guard-time silence again (checked by the timer).
+  // the one before, and guard-time silence again (checked by the timer). Ordinary data
+  // reads the clock once per wait round: a burst's later bytes follow within microseconds,
+  // and a stream of data stays cheap.
   const std::uint8_t escape = settings_.s[2];
-  const Duration guard = GuardTime();
   bool escape_now = false;
   if (escape <= 127 && byte == escape) {
+    const Instant now = Now();
+    const Duration guard = GuardTime();
     const bool close_enough = guard == Duration::zero() || now - last_escape_char_ < guard;
+    const bool quiet_before = guard == Duration::zero() || now - last_dte_byte_ >= guard;
     if (escape_count_ > 0 && escape_count_ < 3 && close_enough) {
       ++escape_count_;
-    } else if (now - last_dte_byte_ >= guard) {
+    } else if (quiet_before) {
       escape_count_ = 1;
     } else {
       escape_count_ = 0;
@@ -600,10 +602,14 @@ void HayesModem::OnlineByte(std::uint8_t byte, Instant now) {
         escape_at_ = now + guard;
       }
     }
+    last_dte_byte_ = now;
   } else {
-    ResetEscape();
+    if (escape_count_ > 0 || escape_at_) ResetEscape();
+    if (!data_stamped_) {
+      last_dte_byte_ = Now();
+      data_stamped_ = true;
+    }
   }
-  last_dte_byte_ = now;
   // The escape characters go to the caller too, as they do on real modems.
   if (remote_ != nullptr) {
     remote_->DeliverToRemote(std::string_view(reinterpret_cast<const char*>(&byte), 1));

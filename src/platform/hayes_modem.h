@@ -69,10 +69,10 @@ enum class ModemResult : std::uint8_t {
 class HayesModem final : public LineBackend {
  public:
   // Bytes the far end may hold unsent before CTS falls, and below which it rises again.
-  static constexpr std::size_t kCtsHighMark = 2048;
-  static constexpr std::size_t kCtsLowMark = 512;
+  static constexpr std::size_t kCtsHighMark = 16384;
+  static constexpr std::size_t kCtsLowMark = 4096;
   // Beyond this the modem takes no more bytes from the DTE (CanSend false).
-  static constexpr std::size_t kSendHardLimit = 8192;
+  static constexpr std::size_t kSendHardLimit = 32768;
   // Bytes queued for the DTE beyond which the modem asks the caller's side to stop.
   static constexpr std::size_t kReceiveLimit = 2048;
   static constexpr Duration kRingOn = seconds{2};
@@ -182,7 +182,7 @@ class HayesModem final : public LineBackend {
   void OnDtrDropped();
 
   // Online data mode.
-  void OnlineByte(std::uint8_t byte, Instant now);
+  void OnlineByte(std::uint8_t byte);
   Duration GuardTime() const;
   void ResetEscape();
 
@@ -218,6 +218,7 @@ class HayesModem final : public LineBackend {
 
   // Escape detection in online data mode.
   Instant last_dte_byte_{};
+  bool data_stamped_ = false;  // this round's data has read the clock
   Instant last_escape_char_{};
   int escape_count_ = 0;
   std::optional<Instant> escape_at_;

@@ -16,22 +16,6 @@ void InterruptSystem::SetVector(int vector, Handler handler) {
   vectors_.at(static_cast<std::size_t>(vector)) = std::move(handler);
 }
 
-void InterruptSystem::SetRequest(int irq, bool raised) {
-  const auto bit = static_cast<std::uint16_t>(1u << irq);
-  if (raised) {
-    requests_ |= bit;
-    Dispatch();
-  } else {
-    requests_ &= static_cast<std::uint16_t>(~bit);
-  }
-}
-
-bool InterruptSystem::Masked(int irq) const {
-  if (irq < 8) return (master_mask_ >> irq) & 1;
-  // A slave line also needs the cascade line (IRQ 2) open on the master.
-  return ((slave_mask_ >> (irq - 8)) & 1) || ((master_mask_ >> 2) & 1);
-}
-
 std::uint8_t InterruptSystem::ReadPort(std::uint16_t port) const {
   if (port == kMasterMask) return master_mask_;
   if (port == kSlaveMask) return slave_mask_;
@@ -93,9 +77,8 @@ void InterruptSystem::Dispatch() {
   if (dispatching_) return;  // the running loop below picks up new requests
   dispatching_ = true;
   while (enabled_) {
-    const std::uint16_t open_lines =
-        static_cast<std::uint16_t>(~(master_mask_ | (slave_mask_ << 8)) & 0xFFFF);
-    const int chosen = Highest(static_cast<std::uint16_t>(requests_ & open_lines & ~in_service_));
+    const int chosen =
+        Highest(static_cast<std::uint16_t>(requests_ & OpenLines() & ~in_service_));
     if (chosen < 0) break;
     // An interrupt in service holds off every request of its own priority and below.
     const int serving = Highest(in_service_);

@@ -36,7 +36,15 @@ class InterruptSystem {
   static int VectorOfIrq(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }
 
   // A device's request line, level-sensitive.
-  void SetRequest(int irq, bool raised);
+  void SetRequest(int irq, bool raised) {
+    const auto bit = static_cast<std::uint16_t>(1u << irq);
+    if (!raised) {
+      requests_ &= static_cast<std::uint16_t>(~bit);
+      return;
+    }
+    requests_ |= bit;
+    if (enabled_ && !dispatching_ && (requests_ & OpenLines() & ~in_service_) != 0) Dispatch();
+  }
 
   std::uint8_t ReadPort(std::uint16_t port) const;
   void WritePort(std::uint16_t port, std::uint8_t value);
@@ -47,7 +55,10 @@ class InterruptSystem {
  private:
   // Runs every due request, highest priority first, while the flag allows.
   void Dispatch();
-  bool Masked(int irq) const;
+  // Lines not masked on their controller.
+  std::uint16_t OpenLines() const {
+    return static_cast<std::uint16_t>(~(master_mask_ | (slave_mask_ << 8)) & 0xFFFF);
+  }
 
   bool enabled_ = true;
   bool dispatching_ = false;

@@ -10,21 +10,13 @@ bool IsPic(std::uint16_t port) {
 
 }  // namespace
 
-std::uint8_t IoPorts::In(std::uint16_t port) {
-  if ((port & ~7u) == kCom1Base) return com1_.Read(port & 7);
-  if ((port & ~7u) == kCom2Base) return com2_.Read(port & 7);
+std::uint8_t IoPorts::OtherIn(std::uint16_t port) {
   if (IsPic(port)) return interrupts_.ReadPort(port);
   return 0xFF;
 }
 
-void IoPorts::Out(std::uint16_t port, std::uint8_t value) {
-  if ((port & ~7u) == kCom1Base) {
-    com1_.Write(port & 7, value);
-  } else if ((port & ~7u) == kCom2Base) {
-    com2_.Write(port & 7, value);
-  } else if (IsPic(port)) {
-    interrupts_.WritePort(port, value);
-  }
+void IoPorts::OtherOut(std::uint16_t port, std::uint8_t value) {
+  if (IsPic(port)) interrupts_.WritePort(port, value);
 }
 
 }  // namespace virl

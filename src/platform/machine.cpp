@@ -33,6 +33,8 @@ Machine::Machine(const MachineOptions& options)
   }
   if (front_end_ == nullptr) console_.set_transcript(options.transcript);
   waiter_.Attach(console_);
+  waiter_.Attach(com1_);
+  waiter_.Attach(com2_);
 
   SetRuntimeErrorHandler([this](int error) {
     console_.WriteLine("Runtime error " + std::to_string(error));

@@ -14,6 +14,7 @@ void PeerLine::InjectByte(std::uint8_t byte) {
 }
 
 std::string PeerLine::TakeSent() {
+  if (before_look_) before_look_();
   std::string taken;
   taken.swap(sent_);
   return taken;

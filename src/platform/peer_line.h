@@ -20,9 +20,14 @@ class PeerLine final : public LineBackend {
   // --- the far end ---
   void Inject(std::string_view bytes);
   void InjectByte(std::uint8_t byte);
-  // Everything the UART has sent since the last call.
+  // Everything the UART has sent since the last call. The UART shifts bytes out when the
+  // board waits; `before_look` (a test's "let the line run now") is called first.
   std::string TakeSent();
-  const std::string& sent() const { return sent_; }
+  const std::string& sent() {
+    if (before_look_) before_look_();
+    return sent_;
+  }
+  void set_before_look(std::function<void()> before_look) { before_look_ = std::move(before_look); }
   void SetLines(const ModemLines& lines);
   void SetCts(bool on);
   void SetDcd(bool on);
@@ -56,6 +61,7 @@ class PeerLine final : public LineBackend {
   ModemLines lines_{.cts = true, .dsr = true, .ri = false, .dcd = false};
   LineFormat format_{};
   std::function<void(std::uint8_t)> on_send_;
+  std::function<void()> before_look_;
   std::function<void(bool, bool)> on_control_;
   bool accepting_ = true;
   bool honour_rts_ = false;

@@ -45,6 +45,7 @@ void TelnetLink::Offer() {
 }
 
 TelnetLink::ReadResult TelnetLink::Read(std::string& data, std::size_t max) {
+  Encode();  // replies to negotiation go after the data already handed over
   if (failed_ || fd_ < 0) return ReadResult::kClosed;
   char buffer[4096];
   const std::size_t want = std::min(max, sizeof buffer);
@@ -64,10 +65,17 @@ TelnetLink::ReadResult TelnetLink::Read(std::string& data, std::size_t max) {
 }
 
 void TelnetLink::Send(std::string_view data) {
-  if (telnet_ && !data.empty()) telnet_send(telnet_.get(), data.data(), data.size());
+  staged_.append(data);
+  if (staged_.size() >= kStageLimit) Encode();
+}
+
+void TelnetLink::Encode() {
+  if (telnet_ && !staged_.empty()) telnet_send(telnet_.get(), staged_.data(), staged_.size());
+  staged_.clear();
 }
 
 bool TelnetLink::Flush() {
+  Encode();
   if (fd_ < 0) return false;
   std::size_t sent = 0;
   while (sent < output_.size()) {
@@ -85,6 +93,7 @@ bool TelnetLink::Flush() {
 }
 
 int TelnetLink::Release(std::string& unsent) {
+  Encode();
   unsent = std::move(output_);
   output_.clear();
   const int fd = fd_;

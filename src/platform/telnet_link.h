@@ -42,7 +42,7 @@ class TelnetLink {
 
   // Queues data for the peer, IAC doubled.
   void Send(std::string_view data);
-  std::size_t pending_output() const { return output_.size(); }
+  std::size_t pending_output() const { return output_.size() + staged_.size(); }
   // Writes as much queued output as the socket takes now. False when the peer is gone.
   bool Flush();
 
@@ -64,6 +64,10 @@ class TelnetLink {
   int fd_;
   std::unique_ptr<::telnet_t, TelnetDeleter> telnet_;
   std::string output_;
+  // Data gathered for one telnet encoding pass: the modem hands over a byte at a time.
+  std::string staged_;
+  static constexpr std::size_t kStageLimit = 4096;
+  void Encode();
   std::string* sink_ = nullptr;  // where decoded data goes during Read()
   bool binary_receive_ = false;
   bool binary_send_ = false;

@@ -21,6 +21,17 @@ void Uart::Attach() {
   }
 }
 
+std::optional<Instant> Uart::NextDeadline() const {
+  if (thr_full_ && backend_ != nullptr && backend_->CanSend()) return Instant::min();
+  return std::nullopt;
+}
+
+void Uart::Service(std::span<const pollfd> ready, Instant now) {
+  (void)ready;
+  (void)now;
+  DrainTransmitter();
+}
+
 void Uart::BackendChanged() {
   // Status lines and received data change only when the backend says so; register
   // accesses need not ask it.
@@ -57,8 +68,10 @@ std::uint8_t Uart::Read(int offset) {
       return ier_;
     case kInterruptId:
       value = PendingInterrupt();
-      if (value == 0x02) thre_pending_ = false;  // reading IIR acknowledges "THR empty"
-      break;
+      if (value != 0x02) return value;
+      thre_pending_ = false;  // reading IIR acknowledges "THR empty"
+      RaiseLine();
+      return value;
     case kLineControl:
       return lcr_;
     case kModemControl:
@@ -67,13 +80,17 @@ std::uint8_t Uart::Read(int offset) {
       value = static_cast<std::uint8_t>((data_ready_ ? kLsrDataReady : 0) |
                                         (overrun_ ? kLsrOverrun : 0) |
                                         (thr_full_ ? 0 : kLsrThrEmpty | kLsrTransmitterEmpty));
+      if (!overrun_) return value;
       overrun_ = false;
-      break;
+      RaiseLine();
+      return value;
     case kModemStatus:
-      RefreshModemStatus();
+      // Current already: the lines move only when the backend says so.
       value = msr_;
+      if ((msr_ & 0x0F) == 0) return value;
       msr_ &= 0xF0;
-      break;
+      RaiseLine();
+      return value;
     case kScratch:
       return scratch_;
     default:
@@ -83,9 +100,22 @@ std::uint8_t Uart::Read(int offset) {
   return value;
 }
 
+void Uart::DrainTransmitter() {
+  if (!thr_full_ || line_turn_) return;
+  line_turn_ = true;
+  Update();
+  line_turn_ = false;
+}
+
 void Uart::Write(int offset, std::uint8_t value) {
   if (backend() == nullptr) return;
-  switch (offset & 7) {
+  // Output written before a change of the control lines, speed or format has left the line
+  // by the time the change takes effect, as on an unpaced line it would have.
+  const int reg = offset & 7;
+  if (reg == kModemControl || reg == kLineControl || (lcr_ & kLcrDlab && reg <= 1)) {
+    DrainTransmitter();
+  }
+  switch (reg) {
     case kData:
       if (lcr_ & kLcrDlab) {
         divisor_ = static_cast<std::uint16_t>((divisor_ & 0xFF00) | value);
@@ -173,19 +203,11 @@ void Uart::RefreshModemStatus() {
   msr_ = static_cast<std::uint8_t>(lines | deltas);
 }
 
-std::uint8_t Uart::PendingInterrupt() const {
-  if ((ier_ & 0x04) && overrun_) return 0x06;
-  if ((ier_ & 0x01) && data_ready_) return 0x04;
-  if ((ier_ & 0x02) && thre_pending_) return 0x02;
-  if ((ier_ & 0x08) && (msr_ & 0x0F)) return 0x00;
-  return 0x01;
-}
-
 void Uart::Update() {
   if (backend_ == nullptr || updating_) return;
   updating_ = true;
   if (!(mcr_ & kMcrLoop)) {
-    if (thr_full_ && backend_->CanSend()) {
+    if (thr_full_ && line_turn_ && backend_->CanSend()) {
       backend_->Send(thr_);
       thr_full_ = false;
       thre_pending_ = true;
@@ -199,14 +221,8 @@ void Uart::Update() {
       }
     }
   }
-  const bool raised = (mcr_ & kMcrOut2) && PendingInterrupt() != 0x01;
   updating_ = false;
-  // The request line is level-sensitive: the controller itself looks again at every
-  // end-of-interrupt, unmasking and enabling, so only a change needs telling.
-  if (raised != irq_raised_) {
-    irq_raised_ = raised;
-    interrupts_.SetRequest(irq_, raised);
-  }
+  RaiseLine();
 }
 
 }  // namespace virl

@@ -4,6 +4,12 @@
 // use; a port without one reads as absent (every register 0xFF), as on a PC without the card.
 // The IRQ line follows the pending conditions and is raised on the interrupt system the
 // moment a register access or the backend makes a condition due.
+//
+// The transmitter shifts a byte out to the line when the board next waits (the UART is a
+// wait source that asks for an immediate round while a byte is in its holding register),
+// and before any change of the control lines, speed or format. Within such a turn every
+// byte the interrupt handler writes goes straight out, so a burst of output costs one
+// handler run instead of one per byte; the line is not paced.
 #pragma once
 
 #include <cstdint>
@@ -34,7 +40,7 @@ inline constexpr std::uint8_t kMsrCts = 0x10, kMsrDsr = 0x20, kMsrRi = 0x40, kMs
 inline constexpr std::uint32_t kClock = 115200;  // input clock / 16
 }  // namespace uart
 
-class Uart {
+class Uart final : public WaitSource {
  public:
   // Gives the backend for this port, or none for an absent port. Asked once, on first use.
   using BackendSource = std::function<LineBackend*()>;
@@ -54,15 +60,38 @@ class Uart {
   int irq() const { return irq_; }
   LineFormat format() const;
 
+  // WaitSource: a round is due at once while a byte waits to go out.
+  std::optional<Instant> NextDeadline() const override;
+  void Service(std::span<const pollfd> ready, Instant now) override;
+
  private:
   void Attach();
+  // A line turn now: the holding register and whatever the handler writes meanwhile go out.
+  void DrainTransmitter();
   // Moves bytes between the holding registers and the backend and sets the IRQ line from
   // what is pending.
   void Update();
   // The backend said something changed: its status lines too, perhaps.
   void BackendChanged();
   void RefreshModemStatus();
-  std::uint8_t PendingInterrupt() const;  // the IIR value
+  // The IIR value: the pending condition of highest priority, or 0x01 for none.
+  std::uint8_t PendingInterrupt() const {
+    if ((ier_ & 0x04) && overrun_) return 0x06;
+    if ((ier_ & 0x01) && data_ready_) return 0x04;
+    if ((ier_ & 0x02) && thre_pending_) return 0x02;
+    if ((ier_ & 0x08) && (msr_ & 0x0F)) return 0x00;
+    return 0x01;
+  }
+  // Sets the IRQ line from what is pending. The line is level-sensitive and the controller
+  // looks again itself at every end-of-interrupt, unmasking and enabling, so only a change
+  // needs telling.
+  void RaiseLine() {
+    const bool raised = (mcr_ & uart::kMcrOut2) && PendingInterrupt() != 0x01;
+    if (raised != irq_raised_) {
+      irq_raised_ = raised;
+      interrupts_.SetRequest(irq_, raised);
+    }
+  }
   void SendControlLines();
   void SendFormat();
 
@@ -88,6 +117,7 @@ class Uart {
   bool format_sent_ = false;
   bool updating_ = false;
   bool irq_raised_ = false;
+  bool line_turn_ = false;  // inside a wait round: the transmitter shifts bytes out
   // The backend may hold a received byte; cleared when it says it holds none, set again
   // when it reports a change.
   bool backend_may_have_data_ = true;

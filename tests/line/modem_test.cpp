@@ -47,6 +47,8 @@ class ModemTest : public ::testing::Test {
     At(ms, [this] { peer().SetLines({.cts = true, .dsr = true, .ri = true, .dcd = false}); });
   }
   std::string Screen() { return ScreenText(t_.machine().video()); }
+  // The UART shifts out what is left once the board waits again.
+  void LetTheLineRun() { t_.machine().waiter().PollOnce(); }
 
   TestBoard t_;
   std::vector<std::pair<long long, char>> sends_;
@@ -56,6 +58,7 @@ class ModemTest : public ::testing::Test {
 
 TEST_F(ModemTest, CommandStringEscapesAndTiming) {
   SendModemString(board(), "ATZ{");
+  LetTheLineRun();
   const std::vector<std::pair<long long, char>> expected = {
       {0, 'A'}, {50, 'T'}, {100, 'Z'}, {150, '\r'}, {700, '\r'}};
   EXPECT_EQ(sends_, expected);
@@ -65,6 +68,7 @@ TEST_F(ModemTest, CommandStringEscapesAndTiming) {
 TEST_F(ModemTest, PlusSignsWithGuardPauses) {
   board().config.modem_delay = 0;
   SendModemString(board(), "+++~~A");
+  LetTheLineRun();
   const std::vector<std::pair<long long, char>> expected = {
       {0, '+'}, {50, '+'}, {100, '+'}, {1250, 'A'}, {1300, '\r'}};
   EXPECT_EQ(sends_, expected);
@@ -72,6 +76,7 @@ TEST_F(ModemTest, PlusSignsWithGuardPauses) {
 
 TEST_F(ModemTest, EmptyStringStillGivesTheLineThePauseAndACr) {
   SendModemString(board(), "");
+  LetTheLineRun();
   const std::vector<std::pair<long long, char>> expected = {{500, '\r'}};
   EXPECT_EQ(sends_, expected);
 }
@@ -168,6 +173,7 @@ TEST_F(ModemTest, F5WhileRingingStartsALocalCallAndIgnoresTheRing) {
   RingAt(2000);
   At(2000, [this] { t_.machine().keyboard().PushExtended(scan::F(5)); });
   WaitForCall(board());
+  LetTheLineRun();
   EXPECT_TRUE(board().line.local_mode);
   EXPECT_FALSE(board().line.maintenance_logon);
   std::string sent;
@@ -195,6 +201,7 @@ TEST_F(ModemTest, HangUpInARemoteCall) {
   peer().set_on_control([&](bool on, bool) { dtr.emplace_back(t_.ElapsedMs(), on); });
   peer().SetDcd(true);  // this modem keeps carrier up until told
   HangUp(board());
+  LetTheLineRun();
   ASSERT_EQ(dtr.size(), 2u);
   EXPECT_FALSE(dtr[0].second);
   EXPECT_TRUE(dtr[1].second);

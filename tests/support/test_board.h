@@ -89,6 +89,7 @@ class TestBoard {
         return modem;
       }
       auto peer = std::make_unique<PeerLine>();
+      peer->set_before_look([this] { machine_.waiter().PollOnce(); });
       peer_ = peer.get();
       return peer;
     };
