@@ -3,12 +3,9 @@
 // through the rings, the UART model and the virtual modem to a telnet client (beside a plain
 // loopback socket copy of the same bytes).
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
@@ -17,9 +14,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,7 +21,8 @@
 #include "call/call_cycle.h"
 #include "line/modem.h"
 #include "platform/telnet_modem_line.h"
-#include "support/scratch_dir.h"
+#include "support/board_process.h"
+#include "support/loopback.h"
 #include "terminal/caller_output.h"
 
 namespace virl {
@@ -39,117 +34,40 @@ using std::chrono::seconds;
 
 constexpr std::size_t kPayload = std::size_t{1} << 20;
 
-std::uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-int Connect(std::uint16_t port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(port);
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) return fd;
-    std::this_thread::sleep_for(milliseconds(25));
-  }
-  close(fd);
-  return -1;
-}
-
-// Reads until `text` has arrived; false on close or after `patience`.
-bool ReadUntil(int fd, std::string& buffer, std::string_view text,
-               SteadyClock::duration patience = seconds(30)) {
-  const auto deadline = SteadyClock::now() + patience;
-  while (buffer.find(text) == std::string::npos) {
-    const auto left =
-        std::chrono::duration_cast<milliseconds>(deadline - SteadyClock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-    char chunk[4096];
-    const ssize_t n = read(fd, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    buffer.append(chunk, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The built board, headless, on a scratch copy of the demo board.
-class BoardProcess {
- public:
-  explicit BoardProcess(std::uint16_t port) {
-    std::filesystem::copy(VIRL_DEMO_DIR, dir_.path(), std::filesystem::copy_options::recursive);
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(null, 2);
-      if (chdir(dir_.path().c_str()) != 0) _exit(99);
-      const std::string com1 = "telnet:127.0.0.1:" + std::to_string(port);
-      setenv("VIRL_COM1", com1.c_str(), 1);
-      setenv("VIRL_CONSOLE", "none", 1);
-      execl(VIRL_BINARY, VIRL_BINARY, static_cast<char*>(nullptr));
-      _exit(98);
-    }
-  }
-  ~BoardProcess() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  BoardProcess(const BoardProcess&) = delete;
-  BoardProcess& operator=(const BoardProcess&) = delete;
-
-  // User plus system CPU time so far, in seconds.
-  double CpuSeconds() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  }
-
- private:
-  testing::ScratchDir dir_;
-  pid_t pid_ = -1;
-};
+using testing::BoardProcess;
+using testing::ConnectLoopback;
+using testing::FreeLoopbackPort;
+using testing::ReadUntilText;
 
 // CPU used by the board while it waits 10 s for a call (after its start-up).
 void BM_IdleBoardCpu(benchmark::State& state) {
   for (auto _ : state) {
-    BoardProcess board(FreePort());
+    BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, FreeLoopbackPort());
     std::this_thread::sleep_for(seconds(5));  // start-up and the modem's initialisation
     const double before = board.CpuSeconds();
     const auto start = SteadyClock::now();
     std::this_thread::sleep_for(seconds(10));
     const double used = board.CpuSeconds() - before;
+    if (!board.Running()) {
+      state.SkipWithError("the board is not running");
+      break;
+    }
     const double wall = std::chrono::duration<double>(SteadyClock::now() - start).count();
     state.SetIterationTime(wall);
     state.counters["cpu_percent"] = 100.0 * used / wall;
+    state.counters["cpu_ms"] = used * 1000.0;
   }
 }
 BENCHMARK(BM_IdleBoardCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // A key typed at the line prompt and its echo, over loopback telnet, against the real board.
 void BM_EchoRoundTrip(benchmark::State& state) {
-  const std::uint16_t port = FreePort();
-  BoardProcess board(port);
-  const int fd = Connect(port);
+  const std::uint16_t port = FreeLoopbackPort();
+  BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
+  board.ConsoleShows("Awaiting Caller: ");
+  const int fd = ConnectLoopback(port);
   std::string received;
-  if (fd < 0 || !ReadUntil(fd, received, "Type a line (G = goodbye): ")) {
+  if (fd < 0 || !ReadUntilText(fd, received, "Type a line (G = goodbye): ")) {
     state.SkipWithError("the board did not answer");
     return;
   }
@@ -159,7 +77,7 @@ void BM_EchoRoundTrip(benchmark::State& state) {
     const auto start = SteadyClock::now();
     (void)!write(fd, "a", 1);
     received.clear();
-    if (!ReadUntil(fd, received, "a", seconds(5))) {
+    if (!ReadUntilText(fd, received, "a", seconds(5))) {
       state.SkipWithError("no echo");
       break;
     }
@@ -168,7 +86,7 @@ void BM_EchoRoundTrip(benchmark::State& state) {
     samples.push_back(elapsed * 1e6);
     (void)!write(fd, "\b", 1);
     received.clear();
-    ReadUntil(fd, received, "\b \b", seconds(5));
+    ReadUntilText(fd, received, "\b \b", seconds(5));
   }
   close(fd);
   if (samples.empty()) return;
@@ -249,7 +167,7 @@ void BM_CallerOutputToTelnet(benchmark::State& state) {
   }
   std::thread dialer;
   int fd = -1;
-  dialer = std::thread([&] { fd = Connect(line->bound_port()); });
+  dialer = std::thread([&] { fd = ConnectLoopback(line->bound_port()); });
   WaitForCall(board);
   dialer.join();
   if (fd < 0 || !CallerPresent(board)) {
@@ -287,7 +205,7 @@ void BM_PlainLoopbackSocketCopy(benchmark::State& state) {
   listen(listener, 1);
   socklen_t length = sizeof address;
   getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  const int client_fd = Connect(ntohs(address.sin_port));
+  const int client_fd = ConnectLoopback(ntohs(address.sin_port));
   const int server_fd = accept(listener, nullptr, nullptr);
   close(listener);
   CountingClient client(client_fd);
@@ -296,7 +214,8 @@ void BM_PlainLoopbackSocketCopy(benchmark::State& state) {
     const std::size_t goal = client.received() + kPayload;
     const auto start = SteadyClock::now();
     for (std::size_t sent = 0; sent < kPayload;) {
-      const ssize_t n = write(server_fd, text.data() + sent, std::min<std::size_t>(4096, kPayload - sent));
+      const ssize_t n =
+          write(server_fd, text.data() + sent, std::min<std::size_t>(4096, kPayload - sent));
       if (n > 0) sent += static_cast<std::size_t>(n);
     }
     const auto end = client.WaitFor(goal);
@@ -305,7 +224,10 @@ void BM_PlainLoopbackSocketCopy(benchmark::State& state) {
   close(server_fd);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPayload));
 }
-BENCHMARK(BM_PlainLoopbackSocketCopy)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLoopbackSocketCopy)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace virl

@@ -65,7 +65,8 @@ void ShowWaitingScreen(Board& board) {
   DosConsole& console = board.machine.console();
   const LineState& line = board.line;
   console.WriteLine("");
-  console.WriteLine(std::string("Awaiting Caller: ") + (line.cts_flow ? "CTS ON - " : "CTS OFF - ") +
+  console.WriteLine(std::string("Awaiting Caller: ") +
+                    (line.cts_flow ? "CTS ON - " : "CTS OFF - ") +
                     (line.dsr_flow ? "DSR ON - " : "DSR OFF - ") +
                     (line.xon_xoff ? "XONXOFF ON" : "XONXOFF OFF"));
   console.WriteLine("Toggle ON/OFF: ALT-(C)ts ALT-(D)sr ALT-(X)onxoff ");

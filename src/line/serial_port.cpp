@@ -81,8 +81,7 @@ void SetHoldOff(Board& board, bool hold) {
   if (outputs == 0) return;
   const std::uint16_t mcr_port = board.serial.base + uart::kModemControl;
   const std::uint8_t mcr = In(board, mcr_port);
-  Out(board, mcr_port,
-      static_cast<std::uint8_t>(hold ? (mcr & ~outputs) : (mcr | outputs)));
+  Out(board, mcr_port, static_cast<std::uint8_t>(hold ? (mcr & ~outputs) : (mcr | outputs)));
 }
 
 // The handshake lines allow sending (CTS and DSR, as far as they are switched on).
@@ -194,8 +193,8 @@ void EnableUartInterrupts(Board& board) {
 
 }  // namespace
 
-void InitSerialRings(Board& board, std::int16_t rx_size, std::int16_t tx_size,
-                     std::int16_t high, std::int16_t repeat, std::int16_t low) {
+void InitSerialRings(Board& board, std::int16_t rx_size, std::int16_t tx_size, std::int16_t high,
+                     std::int16_t repeat, std::int16_t low) {
   SerialPort& s = board.serial;
   s.open = false;
   s.rx_head = s.rx_tail = s.tx_head = s.tx_tail = 0;
@@ -205,7 +204,8 @@ void InitSerialRings(Board& board, std::int16_t rx_size, std::int16_t tx_size,
 
   s.rx_last = rx_size <= 0 ? 4095 : static_cast<std::uint16_t>(rx_size - 1);
   s.tx_last = tx_size <= 0 ? 1131 : static_cast<std::uint16_t>(tx_size - 1);
-  s.low_water = low <= 0 ? static_cast<std::uint16_t>(s.rx_last / 4) : static_cast<std::uint16_t>(low);
+  s.low_water =
+      low <= 0 ? static_cast<std::uint16_t>(s.rx_last / 4) : static_cast<std::uint16_t>(low);
   s.high_water =
       high <= 0 ? static_cast<std::uint16_t>(s.rx_last / 4 * 3) : static_cast<std::uint16_t>(high);
   s.repeat_mark = repeat <= 0 ? static_cast<std::uint16_t>(s.rx_last / 10 * 9)

@@ -12,8 +12,8 @@ namespace virl {
 
 // Allocates both rings (a size <= 0 asks for the default), sets the throttle thresholds
 // (<= 0: the defaults), clears every flag and calibrates the delay loop.
-void InitSerialRings(Board& board, std::int16_t rx_size, std::int16_t tx_size,
-                     std::int16_t high, std::int16_t repeat, std::int16_t low);
+void InitSerialRings(Board& board, std::int16_t rx_size, std::int16_t tx_size, std::int16_t high,
+                     std::int16_t repeat, std::int16_t low);
 // Hooks the port's interrupt and programs it. False when no UART answers at that port.
 bool OpenPort(Board& board, int port, std::uint16_t speed, char parity, int data_bits,
               int stop_bits);

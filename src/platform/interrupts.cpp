@@ -77,8 +77,7 @@ void InterruptSystem::Dispatch() {
   if (dispatching_) return;  // the running loop below picks up new requests
   dispatching_ = true;
   while (enabled_) {
-    const int chosen =
-        Highest(static_cast<std::uint16_t>(requests_ & OpenLines() & ~in_service_));
+    const int chosen = Highest(static_cast<std::uint16_t>(requests_ & OpenLines() & ~in_service_));
     if (chosen < 0) break;
     // An interrupt in service holds off every request of its own priority and below.
     const int serving = Highest(in_service_);

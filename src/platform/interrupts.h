@@ -30,7 +30,9 @@ class InterruptSystem {
   bool interrupts_enabled() const { return enabled_; }
 
   // The vector table. An empty handler is an unhooked vector: the request is dropped.
-  const Handler& GetVector(int vector) const { return vectors_.at(static_cast<std::size_t>(vector)); }
+  const Handler& GetVector(int vector) const {
+    return vectors_.at(static_cast<std::size_t>(vector));
+  }
   void SetVector(int vector, Handler handler);
   // The vector an IRQ line is delivered on: 0x08 + n for 0..7, 0x70 + n - 8 for 8..15.
   static int VectorOfIrq(int irq) { return irq < 8 ? 0x08 + irq : 0x70 + irq - 8; }

@@ -3,9 +3,9 @@
 // The program makes one; tests make their own with a simulated clock and no terminal.
 #pragma once
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
-#include <array>
 #include <functional>
 #include <memory>
 

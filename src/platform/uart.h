@@ -22,7 +22,7 @@ namespace virl {
 
 namespace uart {
 // Register offsets from the base address.
-inline constexpr int kData = 0;  // RBR / THR; divisor low with DLAB
+inline constexpr int kData = 0;             // RBR / THR; divisor low with DLAB
 inline constexpr int kInterruptEnable = 1;  // IER; divisor high with DLAB
 inline constexpr int kInterruptId = 2;      // IIR
 inline constexpr int kLineControl = 3;      // LCR

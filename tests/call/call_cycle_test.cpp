@@ -145,10 +145,13 @@ TEST_F(CallCycleTest, SysopLocalCall) {
 }
 
 TEST_F(CallCycleTest, SecondCallerWhileOnlineIsBusy) {
-  caller_.Dial().WaitFor(std::string(kPrompt)).Then([this] {
-    ScriptedCaller second(t_.machine().waiter(), t_.modem(), t_.machine().keyboard());
-    EXPECT_FALSE(t_.modem().IncomingCall(second));
-  }).Type("g\r");
+  caller_.Dial()
+      .WaitFor(std::string(kPrompt))
+      .Then([this] {
+        ScriptedCaller second(t_.machine().waiter(), t_.modem(), t_.machine().keyboard());
+        EXPECT_FALSE(t_.modem().IncomingCall(second));
+      })
+      .Type("g\r");
   WaitForCall(board());
   ServeCall(board());
   t_.machine().waiter().PollOnce();

@@ -1,22 +1,16 @@
 // The built program on the demo board, called over a real telnet connection on loopback in
 // real time: answering, telnet options, the busy notice, carrier loss and recycling.
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 
-#include "support/scratch_dir.h"
+#include "support/board_process.h"
+#include "support/loopback.h"
 
 namespace virl {
 namespace {
@@ -28,49 +22,14 @@ using std::chrono::seconds;
 constexpr unsigned char kIac = 255, kWill = 251, kDo = 253;
 constexpr unsigned char kEcho = 1, kBinary = 0, kSga = 3;
 
-std::uint16_t FreePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-// Reads from `fd` into `into` until `done` holds, the peer closes or the deadline passes.
-template <typename Done>
-bool ReadUntil(int fd, std::string& into, Done done, Clock::duration patience = seconds(20)) {
-  const auto deadline = Clock::now() + patience;
-  while (!done()) {
-    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return done();
-    into.append(buffer, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 class Client {
  public:
-  explicit Client(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-  }
+  explicit Client(std::uint16_t port) : fd_(testing::ConnectLoopback(port)) {}
   ~Client() { Close(); }
   Client(const Client&) = delete;
   Client& operator=(const Client&) = delete;
 
-  bool connected() const { return connected_; }
+  bool connected() const { return fd_ >= 0; }
   void Send(std::string_view bytes) { (void)!write(fd_, bytes.data(), bytes.size()); }
   // Types like a person: one key at a time.
   void Type(std::string_view keys) {
@@ -80,8 +39,7 @@ class Client {
     }
   }
   bool WaitFor(std::string_view text, Clock::duration patience = seconds(20)) {
-    return ReadUntil(fd_, received_, [&] { return received_.find(text) != std::string::npos; },
-                     patience);
+    return testing::ReadUntilText(fd_, received_, text, patience);
   }
   // True when the board closed the connection within the time.
   bool WaitForClose(Clock::duration patience = seconds(5)) {
@@ -105,61 +63,12 @@ class Client {
 
  private:
   int fd_;
-  bool connected_ = false;
   std::string received_;
 };
 
-// The board, headless, with its console going to a pipe the test reads.
-class RunningBoard {
- public:
-  RunningBoard(const std::filesystem::path& dir, std::uint16_t port) {
-    int out[2];
-    EXPECT_EQ(pipe(out), 0);
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(out[1], 1);
-      dup2(out[1], 2);
-      close(out[0]);
-      if (chdir(dir.c_str()) != 0) _exit(99);
-      const std::string com1 = "telnet:127.0.0.1:" + std::to_string(port);
-      setenv("VIRL_COM1", com1.c_str(), 1);
-      setenv("VIRL_CONSOLE", "none", 1);
-      execl(VIRL_BINARY, VIRL_BINARY, static_cast<char*>(nullptr));
-      _exit(98);
-    }
-    close(out[1]);
-    console_ = out[0];
-  }
-  ~RunningBoard() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    close(console_);
-  }
-  RunningBoard(const RunningBoard&) = delete;
-  RunningBoard& operator=(const RunningBoard&) = delete;
-
-  // Waits until the local console has shown `text` `times` times in all.
-  bool ConsoleShows(std::string_view text, int times = 1) {
-    return ReadUntil(console_, output_, [&] {
-      int n = 0;
-      for (auto at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1))
-        ++n;
-      return n >= times;
-    });
-  }
-  const std::string& console() const { return output_; }
-
- private:
-  pid_t pid_ = -1;
-  int console_ = -1;
-  std::string output_;
-};
-
 TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
-  testing::ScratchDir dir;
-  std::filesystem::copy(VIRL_DEMO_DIR, dir.path(), std::filesystem::copy_options::recursive);
-  const std::uint16_t port = FreePort();
-  RunningBoard board(dir.path(), port);
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  testing::BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
   ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
 
   Client first(port);
@@ -181,9 +90,9 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
   // Agree to everything, as a terminal would.
   first.Send(std::string{static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kEcho),
                          static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kSga),
-                         static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kBinary),
-                         static_cast<char>(kIac), static_cast<char>(kWill),
-                         static_cast<char>(kBinary)});
+                         static_cast<char>(kIac), static_cast<char>(kDo),
+                         static_cast<char>(kBinary), static_cast<char>(kIac),
+                         static_cast<char>(kWill), static_cast<char>(kBinary)});
 
   {
     Client second(port);

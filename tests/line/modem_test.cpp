@@ -31,7 +31,8 @@ class ModemTest : public ::testing::Test {
       line_ += static_cast<char>(byte);
       if (byte == '\r') {
         if (line_ == "ATA\r" && !answer_.empty()) {
-          t_.schedule().At(t_.clock().Now() + milliseconds(300), [this] { peer().Inject(answer_); });
+          t_.schedule().At(t_.clock().Now() + milliseconds(300),
+                           [this] { peer().Inject(answer_); });
         }
         line_.clear();
       }

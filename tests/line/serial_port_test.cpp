@@ -18,9 +18,8 @@ constexpr char kXoff = 0x13;
 class SerialPortTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitSerialRings(board(), 2048, 2048, -1, -1, -1);
-    ASSERT_TRUE(OpenPort(board(), 1, 2400, 'N', 8, 1));
-    peer().TakeSent();
+    t_.OpenCom1();
+    ASSERT_TRUE(board().serial.open);
   }
 
   Board& board() { return t_.board(); }
@@ -138,8 +137,7 @@ void PrintTo(const FlowCase& c, std::ostream* out) {
   *out << c.name;
 }
 
-class XonXoffConsumption : public SerialPortTest, public ::testing::WithParamInterface<FlowCase> {
-};
+class XonXoffConsumption : public SerialPortTest, public ::testing::WithParamInterface<FlowCase> {};
 
 TEST_P(XonXoffConsumption, ConsumedOnlyWhileSwitchedOn) {
   board().line.xon_xoff = GetParam().xon_xoff;
@@ -147,10 +145,10 @@ TEST_P(XonXoffConsumption, ConsumedOnlyWhileSwitchedOn) {
   EXPECT_EQ(ReadAll(), GetParam().expected_data);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switch, XonXoffConsumption,
-    ::testing::Values(FlowCase{"on", true, "abc"},
-                      FlowCase{"off", false, std::string("a") + kXoff + "b" + kXon + "c"}));
+INSTANTIATE_TEST_SUITE_P(Switch, XonXoffConsumption,
+                         ::testing::Values(FlowCase{"on", true, "abc"},
+                                           FlowCase{"off", false,
+                                                    std::string("a") + kXoff + "b" + kXon + "c"}));
 
 TEST_F(SerialPortTest, XoffFromTheCallerHoldsOutputUntilXon) {
   peer().Inject(std::string(1, kXoff));
@@ -227,13 +225,11 @@ TEST_P(SpeedClamp, ProgramsTheTableSpeed) {
   EXPECT_EQ(peer().format().speed, GetParam().programmed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, SpeedClamp,
-                         ::testing::Values(SpeedCase{"s19200", 19200, 9600, 9600},
-                                           SpeedCase{"s1800", 1800, 1800, 9600},
-                                           SpeedCase{"s100", 100, 110, 110},
-                                           SpeedCase{"s300", 300, 300, 300},
-                                           SpeedCase{"s1200", 1200, 1200, 1200},
-                                           SpeedCase{"s2400", 2400, 2400, 2400}));
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, SpeedClamp,
+    ::testing::Values(SpeedCase{"s19200", 19200, 9600, 9600}, SpeedCase{"s1800", 1800, 1800, 9600},
+                      SpeedCase{"s100", 100, 110, 110}, SpeedCase{"s300", 300, 300, 300},
+                      SpeedCase{"s1200", 1200, 1200, 1200}, SpeedCase{"s2400", 2400, 2400, 2400}));
 
 TEST_F(SerialPortTest, LineFormats) {
   SetLineParameters(board(), 1, 1200, 'e', 7, 2);

@@ -71,8 +71,8 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
     Duration length{};
     std::uint8_t key = 0;
     std::function<void()> action{};
-    bool matched = false;     // a "when shows" step has seen its text
-    std::size_t typed = 0;    // keys sent so far
+    bool matched = false;   // a "when shows" step has seen its text
+    std::size_t typed = 0;  // keys sent so far
   };
 
   // Sends the step's next key; true when all its keys are out.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "board/board.h"
+#include "line/serial_port.h"
 #include "platform/clock.h"
 #include "platform/hayes_modem.h"
 #include "platform/machine.h"
@@ -69,6 +70,19 @@ class TestBoard {
     machine_.line(1);
     return *modem_;
   }
+  // COM1 opened as the board opens it, at 2400 bits per second; what went down the line
+  // while opening is dropped.
+  void OpenCom1() {
+    InitSerialRings(board_, 2048, 2048, -1, -1, -1);
+    OpenPort(board_, 1, 2400, 'N', 8, 1);
+    peer().TakeSent();
+  }
+  // COM1 open and a caller on it: the peer raises carrier.
+  void CallerOnLine() {
+    OpenCom1();
+    peer().SetDcd(true);
+  }
+
   // Virtual milliseconds since the test began.
   long long ElapsedMs() const {
     return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now() - start_).count();

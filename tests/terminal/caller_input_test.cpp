@@ -22,12 +22,7 @@ using namespace std::string_literals;
 // A caller on COM1 with carrier, typing at a human pace.
 class CallerInput : public ::testing::Test {
  protected:
-  CallerInput() {
-    InitSerialRings(board(), 2048, 2048, -1, -1, -1);
-    OpenPort(board(), 1, 2400, 'N', 8, 1);
-    peer().SetDcd(true);
-    peer().TakeSent();
-  }
+  CallerInput() { t_.CallerOnLine(); }
   ~CallerInput() override { ClosePort(board()); }
 
   Board& board() { return t_.board(); }

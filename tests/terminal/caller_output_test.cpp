@@ -17,12 +17,7 @@ using namespace std::chrono_literals;
 // A caller on COM1 with carrier; the printer file lands in the board's scratch folder.
 class CallerOutput : public ::testing::Test {
  protected:
-  CallerOutput() {
-    InitSerialRings(board(), 2048, 2048, -1, -1, -1);
-    OpenPort(board(), 1, 2400, 'N', 8, 1);
-    t_.peer().SetDcd(true);
-    t_.peer().TakeSent();
-  }
+  CallerOutput() { t_.CallerOnLine(); }
   ~CallerOutput() override { ClosePort(board()); }
 
   Board& board() { return t_.board(); }
