@@ -11,8 +11,7 @@ namespace virl::testing {
 
 // A port on 127.0.0.1 that was free a moment ago.
 std::uint16_t FreeLoopbackPort();
-// A connected socket to 127.0.0.1:`port`, retried for a few seconds while nobody listens
-// yet; -1 when it never connects.
+// A connected socket to 127.0.0.1:`port`; -1 when nobody listens there.
 int ConnectLoopback(std::uint16_t port);
 // Reads from `fd` into `into` until `done` holds, the peer closes or `patience` runs out.
 bool ReadUntil(int fd, std::string& into, const std::function<bool()>& done,
