@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "support/board_process.h"
 #include "support/loopback.h"
@@ -31,11 +30,14 @@ class Client {
 
   bool connected() const { return fd_ >= 0; }
   void Send(std::string_view bytes) { (void)!write(fd_, bytes.data(), bytes.size()); }
-  // Types like a person: one key at a time.
+  // Types one key at a time, each once the board has answered the one before (a key that
+  // arrives while the board is still echoing is taken away, as on the real line).
   void Type(std::string_view keys) {
     for (const char c : keys) {
+      const std::size_t before = received_.size();
       Send(std::string_view(&c, 1));
-      std::this_thread::sleep_for(milliseconds(60));
+      testing::ReadUntil(
+          fd_, received_, [&] { return received_.size() > before; }, seconds(5));
     }
   }
   bool WaitFor(std::string_view text, Clock::duration patience = seconds(20)) {
