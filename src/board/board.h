@@ -1,13 +1,19 @@
 // Everything the board keeps for the whole run: the machine it runs on, its settings, the
-// state of the line and its driver, the caller on the line and the line editor. Every
-// routine of the board works on one Board.
+// state of the line and its driver, the caller on the line, the line editor, the clock, the
+// banner and the caller counter. Every routine of the board works on one Board.
 #pragma once
 
+#include <cstdint>
+
+#include "board/banner.h"
 #include "board/board_config.h"
 #include "call/line_state.h"
+#include "files/file_section_state.h"
 #include "line/serial_port_state.h"
 #include "platform/machine.h"
+#include "terminal/clock_state.h"
 #include "terminal/line_editor.h"
+#include "terminal/text_display.h"
 #include "users/caller_state.h"
 
 namespace virl {
@@ -23,6 +29,13 @@ struct Board {
   SerialPort serial;
   CallerState caller;
   LineEditor editor;
+  TextDisplay text_display;
+  ClockReading clock_reading;
+  CallClock call_clock;
+  Banner banner;
+  // Remote calls that completed their logon; stored in VIRL.DAT.
+  std::int16_t caller_count = 0;
+  FileSectionState file_section;
 };
 
 }  // namespace virl

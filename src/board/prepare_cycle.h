@@ -1,5 +1,7 @@
-// The reset at the start of the run and of every call cycle: per-call flags of the line and
-// the editor go back to their defaults and DOS break checking is switched off.
+// The reset at the start of the run and of every call cycle: the banner lines are set, DOS
+// break checking goes off, the per-call flags of the line, the editor and the caller go back
+// to their starting values, and the caller counter is read again from VIRL.DAT, so that a
+// call which never completed its logon does not count.
 #pragma once
 
 #include "board/board.h"

@@ -1,12 +1,16 @@
 #include "call/call_cycle.h"
 
+#include "board/activity_log.h"
+#include "board/caller_counter.h"
 #include "board/load_config.h"
 #include "board/prepare_cycle.h"
 #include "call/run_call.h"
 #include "line/modem.h"
 #include "line/serial_port.h"
 #include "terminal/caller_output.h"
+#include "terminal/clock.h"
 #include "users/reset_caller_state.h"
+#include "users/save_caller.h"
 
 namespace virl {
 namespace {
@@ -48,9 +52,10 @@ void ServeCall(Board& board) {
 }
 
 void EndOfCallSave(Board& board) {
-  // The caller's record, the log's call line and the caller counter are written here as
-  // the user file, the activity log and the counter come into being.
-  (void)board;
+  SaveCaller(board);
+  ReadClock(board, kClockAccumulate);  // the call's minutes are final
+  WriteLogEntry(board, "", LogEvent::kLogoff);
+  WriteCallerCount(board);
 }
 
 void RunBoard(Board& board) {

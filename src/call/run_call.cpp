@@ -12,7 +12,7 @@ namespace virl {
 // repeats each line typed, and G hangs up.
 void RunCall(Board& board) {
   board.line.logon_pending = false;
-  ClearCallerScreen(board, false);
+  ClearCallerScreen(board, true);
   SendLine(board, board.config.board_name);
   SendLine(board, "Connected at " + std::to_string(board.line.connect_speed) + " bps.");
   SendBlankLines(board, 1);

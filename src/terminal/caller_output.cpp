@@ -4,6 +4,7 @@
 
 #include "line/serial_port.h"
 #include "terminal/caller_input.h"
+#include "terminal/status_window.h"
 
 namespace virl {
 namespace {
@@ -76,9 +77,7 @@ void SendBlankLines(Board& board, int count) {
 
 void ClearCallerScreen(Board& board, bool with_window) {
   board.machine.console().ClearScreen();
-  if (with_window) {
-    // The sysop's status window is drawn here once the console has one.
-  }
+  if (with_window) DrawStatusLine(board);
   for (const char c : board.caller.clear_screen_code.view())
     SendRemoteOnly(board, static_cast<std::uint8_t>(c));
   SendRemoteOnly(board, kCr);

@@ -1,11 +1,17 @@
 #include "terminal/console_keys.h"
 
 #include <array>
+#include <string>
 
 #include "line/modem.h"
-#include "line/serial_port.h"
 #include "platform/keyboard.h"
+#include "terminal/add_time.h"
 #include "terminal/caller_output.h"
+#include "terminal/change_access_level.h"
+#include "terminal/key_help.h"
+#include "terminal/shut_down.h"
+#include "terminal/sysop_chat.h"
+#include "terminal/throw_off.h"
 
 namespace virl {
 namespace {
@@ -56,28 +62,28 @@ void MaintenanceLogon(Board& board) {
   StartLocal(board);
 }
 
-// Ends the program: the modem is hung up and reset and the port closed; the call in
-// progress is not saved.
-void ShutDown(Board& board) {
+// The sysop's grant replaces any earlier one of this call; the caller is told.
+void GrantTime(Board& board) {
+  AddTime(board);
   SendBlankLines(board, 1);
-  SendModemString(board, board.config.modem_hangup);
-  SendModemString(board, board.config.modem_reset);
-  HangUp(board);
-  board.machine.Pause(std::chrono::milliseconds(500));
-  ClosePort(board);
-  board.machine.Pause(std::chrono::milliseconds(500));
-  board.machine.Halt(0);
+  if (board.caller.screen_type > 1) SetColor(board, 'Y');
+  SendLine(board, " SYSOP added " + std::to_string(board.caller.added_minutes) + " minutes");
 }
 
-constexpr std::array<ConsoleKey, 9> kConsoleKeys = {{
+constexpr std::array<ConsoleKey, 14> kConsoleKeys = {{
+    {scan::kAltT, Acts::kAlways, GrantTime},
     {scan::kAltD, Acts::kNoCaller, ToggleDsr},
     {scan::kAltX, Acts::kNoCaller, ToggleXonXoff},
     {scan::kAltC, Acts::kNoCaller, ToggleCts},
     {scan::F(1), Acts::kAlways, ToggleChat},
     {scan::F(2), Acts::kAlways, ToggleHowdy},
     {scan::F(3), Acts::kAlways, ToggleSysopWindow},
+    {scan::F(4), Acts::kAlways, ChangeAccessLevel},
     {scan::F(5), Acts::kNoCaller, LocalLogon},
     {scan::F(6), Acts::kNoCaller, MaintenanceLogon},
+    {scan::F(7), Acts::kCaller, ThrowOff},
+    {scan::F(8), Acts::kAlways, BreakIn},
+    {scan::F(9), Acts::kAlways, ShowKeyHelp},
     {scan::F(10), Acts::kAlways, ShutDown},
 }};
 

@@ -1,147 +1,20 @@
 // The curses front end on a real terminal: the probe program runs inside a private tmux
-// server, keys are typed with send-keys and the screen is read back with capture-pane. Real
-// time is unavoidable here; every wait polls the screen against a deadline.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// server, keys are typed with send-keys and the screen is read back with capture-pane.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstring>
-#include <functional>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "support/scratch_dir.h"
-
-extern char** environ;
+#include "support/tmux_session.h"
 
 namespace virl {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds{10};
-constexpr auto kPollInterval = std::chrono::milliseconds{20};
-
-struct Outcome {
-  int status = -1;  // exit status, -1 when the program could not run
-  std::string output;
-};
-
-// Runs a program found on PATH with `args`, outside any tmux the tests themselves run in,
-// and collects its standard output.
-Outcome RunProgram(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args)
-    argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (char** var = environ; *var != nullptr; ++var) {
-    if (std::strncmp(*var, "TMUX=", 5) != 0) envp.push_back(*var);
-  }
-  envp.push_back(nullptr);
-
-  int pipe_fds[2];
-  if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_fds[1]);
-  Outcome outcome;
-  if (spawned == 0) {
-    char buffer[4096];
-    for (ssize_t n; (n = read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
-      outcome.output.append(buffer, static_cast<std::size_t>(n));
-    }
-    int wait_status = 0;
-    if (waitpid(pid, &wait_status, 0) == pid && WIFEXITED(wait_status)) {
-      outcome.status = WEXITSTATUS(wait_status);
-    }
-  }
-  close(pipe_fds[0]);
-  return outcome;
-}
-
-// A tmux server of the test's own, its socket in a scratch folder: gone with the test.
-class Tmux {
+// The probe on a terminal of the given size and type, in a private tmux.
+class Tmux : public testing::TmuxSession {
  public:
-  Tmux() : socket_((scratch_.path() / "tmux").string()) {}
-  ~Tmux() { Run({"kill-server"}); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  static bool Available() { return RunProgram({"tmux", "-V"}).status == 0; }
-
-  Outcome Run(std::vector<std::string> args) const {
-    // -u: the screen is read back as UTF-8 whatever the test's locale is.
-    args.insert(args.begin(), {"tmux", "-u", "-S", socket_, "-f", "/dev/null"});
-    return RunProgram(args);
-  }
-
-  // Starts the probe on a terminal of the given size and type; its exit status goes to a
-  // file, as tmux does not always keep a dead pane's.
   bool StartProbe(int columns, int rows, const std::string& term) const {
-    return Run({"new-session", "-d", "-s", "probe", "-x", std::to_string(columns), "-y",
-                std::to_string(rows), "sh", "-c",
-                R"(LC_ALL=C.UTF-8 TERM="$1" "$0"; echo $? > "$2")", VIRL_FRONT_END_PROBE, term,
-                status_file()})
-               .status == 0;
+    return Start(VIRL_FRONT_END_PROBE, {}, ".", {}, columns, rows, term);
   }
-
-  void SendKeys(std::vector<std::string> keys) const {
-    keys.insert(keys.begin(), {"send-keys", "-t", "probe"});
-    Run(keys);
-  }
-  void Type(const std::string& text) const { Run({"send-keys", "-t", "probe", "-l", text}); }
-  void Resize(int columns, int rows) const {
-    Run({"resize-window", "-t", "probe", "-x", std::to_string(columns), "-y",
-         std::to_string(rows)});
-  }
-
-  // The screen as text, or with its colours as escape sequences.
-  std::string Screen() const { return Run({"capture-pane", "-p", "-t", "probe"}).output; }
-  std::string ColouredScreen() const {
-    return Run({"capture-pane", "-p", "-e", "-t", "probe"}).output;
-  }
-
-  // Polls `read` until `holds` accepts what it gives or the patience runs out; returns the
-  // last reading either way.
-  static std::string WaitFor(const std::function<std::string()>& read,
-                             const std::function<bool(const std::string&)>& holds) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    for (;;) {
-      std::string seen = read();
-      if (holds(seen) || std::chrono::steady_clock::now() > deadline) return seen;
-      std::this_thread::sleep_for(kPollInterval);
-    }
-  }
-  // Whether `text` comes up on the screen in time.
-  ::testing::AssertionResult Shows(const std::string& text) const {
-    const std::string seen =
-        WaitFor([this] { return Screen(); },
-                [&text](const std::string& s) { return s.find(text) != std::string::npos; });
-    if (seen.find(text) != std::string::npos) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\"" << text << "\" never showed; the screen:\n"
-                                         << seen;
-  }
-  // The probe's exit status and a line end, once it has exited.
-  std::string WaitForExit() const {
-    return WaitFor([this] { return scratch_.Read("probe-status"); },
-                   [](const std::string& seen) { return seen.ends_with('\n'); });
-  }
-
- private:
-  std::string status_file() const { return (scratch_.path() / "probe-status").string(); }
-
-  testing::ScratchDir scratch_;
-  std::string socket_;
 };
 
 bool Contains(const std::string& haystack, const std::string& needle) {

@@ -115,12 +115,27 @@ TEST_F(CallerOutput, ClearingSendsTheClearCodeAndCrToTheCallerOnly) {
     board().line.local_mode = c.local;
     peer().SetDcd(c.carrier);
     t_.machine().console().Write("old screen");
-    ClearCallerScreen(board(), true);
+    ClearCallerScreen(board(), false);
     EXPECT_EQ(peer().TakeSent(), c.sent) << c.code;
     EXPECT_EQ(Screen(), "");
     EXPECT_EQ(t_.machine().video().cursor_row(), 0);
     EXPECT_EQ(t_.machine().video().cursor_column(), 0);
   }
+}
+
+TEST_F(CallerOutput, AClearDrawsTheStatusWindowOnlyWhenAskedAndSwitchedOn) {
+  board().caller.name = "GRACE HOPPER";
+  board().line.sysop_window = false;
+  ClearCallerScreen(board(), true);
+  EXPECT_EQ(Screen(), "");
+
+  board().line.sysop_window = true;  // F3: shows at the next clear
+  ClearCallerScreen(board(), true);
+  EXPECT_NE(Screen().find(" NAME: GRACE HOPPER"), std::string::npos) << Screen();
+  EXPECT_EQ(t_.machine().video().cursor_row(), 0);
+
+  ClearCallerScreen(board(), false);
+  EXPECT_EQ(Screen(), "");
 }
 
 TEST_F(CallerOutput, ThePrinterGetsWholeLinesOnly) {

@@ -1,0 +1,57 @@
+#include "board/leave_comment.h"
+
+#include <string>
+#include <vector>
+
+#include "board/activity_log.h"
+#include "platform/dos_error.h"
+#include "terminal/caller_input.h"
+#include "terminal/caller_output.h"
+#include "terminal/clock.h"
+
+namespace virl {
+namespace {
+
+constexpr int kCommentLines = 6;
+
+// Each line goes out as soon as it is typed, so a call that ends mid-comment keeps what the
+// caller wrote.
+void AppendCommentLine(const Board& board, std::string line) {
+  CheckDos(board.machine.dos().AppendTextFile(ActivityLogName(board), {std::move(line)}));
+}
+
+}  // namespace
+
+void LeaveComment(Board& board) {
+  LineEditor& editor = board.editor;
+  editor.wrap_mode = true;
+  editor.carry_pending = false;
+
+  ClearCallerScreen(board, board.line.sysop_window);
+  SendLine(board, "You are allowed 6 lines ... enter empty line to quit.");
+  SendLine(board, " ");
+  AppendCommentLine(
+      board, "." + board.caller.name.str() + "  LEFT A COMMENT [ " + TimeStamp(board).str() + " ]");
+
+  int n = 0;
+  bool ended_empty = false;
+  do {
+    ++n;
+    SendText(board, std::to_string(n) + ": ");
+    if (!editor.carried_word.empty()) editor.carry_pending = true;
+    const CountedString<80> line = EditLine(board, true);
+    ended_empty = line.empty();
+    if (!ended_empty) AppendCommentLine(board, ".  " + line.str());
+  } while (!ended_empty && n < kCommentLines && CallerPresent(board));
+
+  // The block keeps its eight lines whatever was typed, so comments are easy to tell apart.
+  if (ended_empty) {
+    for (; n <= kCommentLines; ++n)
+      AppendCommentLine(board, ".");
+  }
+  editor.carry_pending = false;
+  AppendCommentLine(board, ".");
+  editor.wrap_mode = false;
+}
+
+}  // namespace virl

@@ -1,0 +1,24 @@
+#include "terminal/shut_down.h"
+
+#include <chrono>
+
+#include "line/modem.h"
+#include "line/serial_port.h"
+#include "terminal/caller_output.h"
+
+namespace virl {
+
+// The call in progress is not saved. (The file index, once the file sections exist, is
+// written back first.)
+void ShutDown(Board& board) {
+  SendBlankLines(board, 1);
+  SendModemString(board, board.config.modem_hangup);
+  SendModemString(board, board.config.modem_reset);
+  HangUp(board);
+  board.machine.Pause(std::chrono::milliseconds(500));
+  ClosePort(board);
+  board.machine.Pause(std::chrono::milliseconds(500));
+  board.machine.Halt(0);
+}
+
+}  // namespace virl
