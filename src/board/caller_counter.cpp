@@ -66,10 +66,12 @@ void FormatThousands(CountedString<80>& text) {
   for (const char c : text.view()) {
     if (c != ' ') digits.push_back(c);
   }
+  // A sign stays in front: a comma goes only between digits ("-123", not "-,123").
+  const std::size_t first_digit = (!digits.empty() && (digits[0] == '-' || digits[0] == '+'));
   // Positions are taken from the length before any comma goes in; going from the right end,
   // each comma lands left of the ones already placed.
   const std::size_t n = digits.size();
-  for (std::size_t i = 3; i < n; i += 3)
+  for (std::size_t i = 3; i + first_digit < n; i += 3)
     digits.insert(n - i, 1, ',');
   text = digits;
 }

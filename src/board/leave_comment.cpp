@@ -44,7 +44,8 @@ void LeaveComment(Board& board) {
     if (!ended_empty) AppendCommentLine(board, ".  " + line.str());
   } while (!ended_empty && n < kCommentLines && CallerPresent(board));
 
-  // The block keeps its eight lines whatever was typed, so comments are easy to tell apart.
+  // The empty line's place and every unused one become "." lines, so a finished comment is
+  // always eight lines long.
   if (ended_empty) {
     for (; n <= kCommentLines; ++n)
       AppendCommentLine(board, ".");

@@ -74,7 +74,8 @@ TEST(FormatThousands, PutsCommasInFromTheRight) {
       {"1234567", "1,234,567"},
       {"32767", "32,767"},
       {"-32768", "-32,768"},
-      {"-123", "-,123"},  // the sign counts as a digit
+      {"-123", "-123"},  // no comma straight after the sign
+      {"-123456", "-123,456"},
       {"  12345", "12,345"},
       {"1 2 3 4", "1,234"},
       {"", ""},

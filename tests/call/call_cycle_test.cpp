@@ -50,6 +50,8 @@ class CallCycleTest : public ::testing::Test {
   double Seconds() const { return static_cast<double>(t_.ElapsedMs()) / 1000.0; }
 
   TestBoard t_{TestLine::kModem};
+  // The board's files (the caller counter) land in the test's own folder.
+  testing::CurrentDirectory inside_{t_.directory().path()};
   ScriptedCaller caller_;
 };
 
@@ -87,6 +89,37 @@ TEST_F(CallCycleTest, ACallIsAnsweredRunAndTheLineRecycled) {
   ServeCall(board());
   t_.machine().waiter().PollOnce();
   EXPECT_TRUE(caller_.finished());
+}
+
+// Only a call that completed its logon is saved: the log's call line and the counter.
+TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
+  board().config.user_path = "USERS\\";
+  t_.directory().Write("USERS/.keep", "");
+  for (const bool logged_on : {false, true}) {
+    SCOPED_TRACE(logged_on ? "logged on" : "never logged on");
+    caller_.Dial()
+        .WaitFor(std::string(kPrompt))
+        .Then([&] {
+          board().caller.logged_on = logged_on;
+          board().caller.name = "ADA";
+          board().caller.logon_stamp = "12-12-26 16:0";
+          board().caller_count = 7;
+        })
+        .Type("g\r");
+    WaitForCall(board());
+    ServeCall(board());
+    t_.machine().waiter().PollOnce();
+    ASSERT_TRUE(caller_.finished());
+    const std::string log = t_.directory().Read("USERS/BOARDREC.BBS");
+    if (logged_on) {
+      EXPECT_EQ(log, "* LOG *  :  ADA....................... ON: 12-12-26 16:0    OFF: 12-12-26 16:0\r\n");
+      EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "7");
+      EXPECT_EQ(board().caller_count, 7);  // read back by the next cycle
+    } else {
+      EXPECT_EQ(log, "");
+      EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "0");  // created, never written back
+    }
+  }
 }
 
 TEST_F(CallCycleTest, TheCallerSeesTheBoardOnHisTerminal) {
