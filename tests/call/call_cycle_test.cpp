@@ -43,6 +43,7 @@ class CallCycleTest : public ::testing::Test {
     config.modem_answer = "ATA{";
     config.modem_offhook = "ATH1{";
     config.modem_delay = 500;
+    config.time_factor = 10;
     OpenLine(board());
   }
 
@@ -112,7 +113,9 @@ TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
     ASSERT_TRUE(caller_.finished());
     const std::string log = t_.directory().Read("USERS/BOARDREC.BBS");
     if (logged_on) {
-      EXPECT_EQ(log, "* LOG *  :  ADA....................... ON: 12-12-26 16:0    OFF: 12-12-26 16:0\r\n");
+      EXPECT_EQ(
+          log,
+          "* LOG *  :  ADA....................... ON: 12-12-26 16:0    OFF: 12-12-26 16:0\r\n");
       EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "7");
       EXPECT_EQ(board().caller_count, 7);  // read back by the next cycle
     } else {
@@ -120,6 +123,24 @@ TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
       EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "0");  // created, never written back
     }
   }
+}
+
+TEST_F(CallCycleTest, TheCallersMinutesRunOutAtTheNextPrompt) {
+  board().config.time_factor = 1;  // level 1: one minute a day
+  caller_.Dial()
+      .WaitFor(std::string(kPrompt))
+      .Wait(seconds(70))
+      .Type("x\r")
+      .WaitFor("Your time has expired.  Thanks for calling!");
+  WaitForCall(board());
+  ServeCall(board());
+  t_.machine().waiter().PollOnce();
+  EXPECT_TRUE(caller_.finished());
+  EXPECT_TRUE(caller_.hung_up());
+  const std::string& received = caller_.received();
+  EXPECT_LT(received.find("Time Remaining:   1 Minutes"),
+            received.find("Time Remaining:   0 Minutes"));
+  EXPECT_NE(received.find("Time Remaining:   0 Minutes"), std::string::npos);
 }
 
 TEST_F(CallCycleTest, TheCallerSeesTheBoardOnHisTerminal) {
