@@ -24,7 +24,7 @@ std::string LogonDate(std::string_view stamp) {
 }
 
 std::string EventLine(const Board& board, std::string_view text, LogEvent kind) {
-  const std::string head =
+  std::string head =
       "_" + LogonDate(board.caller.logon_stamp) + ":  " + board.caller.name.str();
   const std::string t(text);
   switch (kind) {
