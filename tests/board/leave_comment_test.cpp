@@ -10,6 +10,7 @@
 
 #include "line/serial_port.h"
 #include "platform/dos_text_file.h"
+#include "support/peer_script.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 
@@ -35,19 +36,13 @@ class LeaveCommentTest : public ::testing::Test {
     return SplitTextLines(t_.directory().Read("BOARDREC.BBS"));
   }
 
-  void Then(Duration delay, std::function<void()> event) {
-    next_event_ = std::max(next_event_, t_.clock().Now()) + delay;
-    t_.schedule().At(next_event_, std::move(event));
-  }
+  void Then(Duration delay, std::function<void()> event) { script_.Then(delay, std::move(event)); }
   // One key every 100 ms, as a person types.
-  void Type(std::string_view keys) {
-    for (const char c : keys)
-      Then(100ms, [this, c] { peer().InjectByte(static_cast<std::uint8_t>(c)); });
-  }
+  void Type(std::string_view keys) { script_.Type(keys); }
 
   testing::TestBoard t_;
   testing::CurrentDirectory here_{t_.directory().path()};
-  Instant next_event_ = t_.clock().Now();
+  testing::PeerScript script_{t_};
 };
 
 std::vector<std::string> Block(std::vector<std::string> body) {

@@ -9,6 +9,7 @@
 
 #include "line/serial_port.h"
 #include "platform/waiter.h"
+#include "support/peer_script.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 #include "terminal/caller_output.h"
@@ -29,23 +30,16 @@ class CallerInput : public ::testing::Test {
   PeerLine& peer() { return t_.peer(); }
   BiosKeyboard& keyboard() { return t_.machine().keyboard(); }
 
-  // Runs `event` `delay` after the previous one (or after now, when that has passed).
-  void Then(Duration delay, std::function<void()> event) {
-    next_event_ = std::max(next_event_, t_.clock().Now()) + delay;
-    t_.schedule().At(next_event_, std::move(event));
-  }
+  void Then(Duration delay, std::function<void()> event) { script_.Then(delay, std::move(event)); }
   // The caller's keys reach the line one at a time, 100 ms apart. A burst would lose every
   // key that arrives while the one before it is being echoed.
-  void Type(std::string_view keys) {
-    for (const char c : keys)
-      Then(100ms, [this, c] { peer().InjectByte(static_cast<std::uint8_t>(c)); });
-  }
+  void Type(std::string_view keys) { script_.Type(keys); }
   void DropCarrier(Duration after) {
     Then(after, [this] { peer().SetDcd(false); });
   }
 
   testing::TestBoard t_;
-  Instant next_event_ = t_.clock().Now();
+  testing::PeerScript script_{t_};
 };
 
 TEST_F(CallerInput, GetKeyAcceptsFiltersAndEchoes) {

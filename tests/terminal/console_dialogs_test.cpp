@@ -8,6 +8,8 @@
 
 #include "line/serial_port.h"
 #include "platform/keyboard.h"
+#include "support/peer_script.h"
+#include "support/screen_cells.h"
 #include "support/test_board.h"
 #include "terminal/add_time.h"
 #include "terminal/change_access_level.h"
@@ -26,54 +28,25 @@ class ConsoleDialogs : public ::testing::Test {
   VideoMemory& video() { return t_.machine().video(); }
   BiosKeyboard& keyboard() { return t_.machine().keyboard(); }
 
-  // Runs `event` `delay` after the previous one (or after now, when that has passed).
-  void Then(Duration delay, std::function<void()> event) {
-    next_event_ = std::max(next_event_, t_.clock().Now()) + delay;
-    t_.schedule().At(next_event_, std::move(event));
-  }
+  void Then(Duration delay, std::function<void()> event) { script_.Then(delay, std::move(event)); }
   // Plain keys, 100 ms apart.
-  void Type(std::string_view keys) {
-    for (const char c : keys)
-      Then(100ms, [this, c] { keyboard().PushAscii(static_cast<std::uint8_t>(c)); });
-  }
-  void Press(std::uint8_t scan_code) {
-    Then(100ms, [this, scan_code] { keyboard().PushExtended(scan_code); });
-  }
+  void Type(std::string_view keys) { script_.SysopTypes(keys); }
+  void Press(std::uint8_t scan_code) { script_.SysopKey(100ms, scan_code); }
 
   std::string Chars(int row, int column, int count) {
-    std::string text;
-    for (int c = column; c < column + count; ++c)
-      text.push_back(static_cast<char>(video().CharAt(row - 1, c - 1)));
-    return text;
+    return testing::Chars(video(), row, column, count);
   }
   std::string Attributes(int row, int column, int count) {
-    std::string attributes;
-    for (int c = column; c < column + count; ++c)
-      attributes.push_back(static_cast<char>(video().AttributeAt(row - 1, c - 1)));
-    return attributes;
+    return testing::Attributes(video(), row, column, count);
   }
-  void FillWithPattern() {
-    for (int row = 0; row < VideoMemory::kRows; ++row) {
-      for (int column = 0; column < VideoMemory::kColumns; ++column) {
-        video().SetCell(row, column, static_cast<std::uint8_t>('!' + (row * 7 + column) % 90),
-                        static_cast<std::uint8_t>((row * 31 + column * 3) % 256));
-      }
-    }
-  }
-  std::vector<std::uint8_t> Snapshot() {
-    std::vector<std::uint8_t> bytes;
-    for (int offset = 0; offset < VideoMemory::kBytes; ++offset)
-      bytes.push_back(video().Peek(offset));
-    return bytes;
-  }
+  void FillWithPattern() { testing::FillWithPattern(video()); }
+  std::vector<std::uint8_t> Snapshot() { return testing::Snapshot(video()); }
 
   testing::TestBoard t_;
-  Instant next_event_ = t_.clock().Now();
+  testing::PeerScript script_{t_};
 };
 
-std::string Repeat(std::uint8_t ch, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
-}
+using testing::Repeat;
 
 TEST_F(ConsoleDialogs, ReadLocalKeyWaitsOnTheClockForAKey) {
   Then(3s, [this] { keyboard().PushAscii('k'); });

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_cells.h"
 #include "support/test_board.h"
 #include "terminal/key_help.h"
 #include "terminal/status_window.h"
@@ -18,41 +19,19 @@ class ConsoleWindow : public ::testing::Test {
   Board& board() { return t_.board(); }
   VideoMemory& video() { return t_.machine().video(); }
 
-  // `count` characters of a row from a column, both counted from 1.
   std::string Chars(int row, int column, int count) {
-    std::string text;
-    for (int c = column; c < column + count; ++c)
-      text.push_back(static_cast<char>(video().CharAt(row - 1, c - 1)));
-    return text;
+    return testing::Chars(video(), row, column, count);
   }
   std::string Attributes(int row, int column, int count) {
-    std::string attributes;
-    for (int c = column; c < column + count; ++c)
-      attributes.push_back(static_cast<char>(video().AttributeAt(row - 1, c - 1)));
-    return attributes;
+    return testing::Attributes(video(), row, column, count);
   }
-  // Every cell a different mix of character and attribute, so that a misplaced byte shows.
-  void FillWithPattern() {
-    for (int row = 0; row < VideoMemory::kRows; ++row) {
-      for (int column = 0; column < VideoMemory::kColumns; ++column) {
-        video().SetCell(row, column, static_cast<std::uint8_t>('!' + (row * 7 + column) % 90),
-                        static_cast<std::uint8_t>((row * 31 + column * 3) % 256));
-      }
-    }
-  }
-  std::vector<std::uint8_t> Snapshot() {
-    std::vector<std::uint8_t> bytes;
-    for (int offset = 0; offset < VideoMemory::kBytes; ++offset)
-      bytes.push_back(video().Peek(offset));
-    return bytes;
-  }
+  void FillWithPattern() { testing::FillWithPattern(video()); }
+  std::vector<std::uint8_t> Snapshot() { return testing::Snapshot(video()); }
 
   testing::TestBoard t_;
 };
 
-std::string Repeat(std::uint8_t ch, int count) {
-  return std::string(static_cast<std::size_t>(count), static_cast<char>(ch));
-}
+using testing::Repeat;
 
 TEST_F(ConsoleWindow, WriteAtFillsCellsFromTheColumnRightwards) {
   WriteAt(board(), 4, 3, 15, "Hello");

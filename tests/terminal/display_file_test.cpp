@@ -7,6 +7,7 @@
 #include <string>
 
 #include "line/serial_port.h"
+#include "support/peer_script.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 
@@ -59,11 +60,7 @@ class DisplayFiles : public ::testing::Test {
   BiosKeyboard& keyboard() { return t_.machine().keyboard(); }
   void Write(std::string_view name, std::string_view bytes) { t_.directory().Write(name, bytes); }
 
-  // Runs `event` `delay` after the previous one (or after now, when that has passed).
-  void Then(Duration delay, std::function<void()> event) {
-    next_event_ = std::max(next_event_, t_.clock().Now()) + delay;
-    t_.schedule().At(next_event_, std::move(event));
-  }
+  void Then(Duration delay, std::function<void()> event) { script_.Then(delay, std::move(event)); }
   // The caller answers prompts a second apart, long after each prompt has gone out.
   void Answer(std::string_view keys) {
     for (const char c : keys)
@@ -80,7 +77,7 @@ class DisplayFiles : public ::testing::Test {
   testing::TestBoard t_;
   std::size_t sent_count_ = 0;
   testing::CurrentDirectory in_board_{t_.directory().path()};
-  Instant next_event_ = t_.clock().Now();
+  testing::PeerScript script_{t_};
 };
 
 TEST_F(DisplayFiles, TheScreenTypeChoosesTheVersionAndColourAsciiGetsItsColourFirst) {
