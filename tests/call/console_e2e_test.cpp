@@ -1,5 +1,5 @@
 // The built board in a real terminal, driven by the sysop's keys through tmux: the waiting
-// screen's toggles, the key help, a local call with the status window, and F10.
+// screen's toggles, the key help, a local call with the status window, F4, ALT-T and F10.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,6 +43,17 @@ TEST(SysopConsoleEndToEnd, TheSysopsKeysRunTheBoardFromItsTerminal) {
   const std::string call = tmux.Screen();
   EXPECT_TRUE(Contains(call, "NAME:")) << call;
   EXPECT_TRUE(Contains(call, "HOWDY ON")) << call;
+
+  // F4 and ALT-T read the sysop's own keys while the caller's prompt waits.
+  tmux.SendKeys({"F4"});
+  ASSERT_TRUE(tmux.Shows("New Access For User (0-9)"));
+  tmux.Type("5");
+  ASSERT_TRUE(tmux.Shows("The New Access Level Is:  5"));
+  tmux.SendKeys({"M-t"});
+  ASSERT_TRUE(tmux.Shows("How much more time?"));
+  tmux.Type("10");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.Shows("SYSOP added 10 minutes"));
 
   tmux.SendKeys({"F10"});
   EXPECT_EQ(tmux.WaitForExit(), "0\n");
