@@ -1,6 +1,6 @@
 // Everything the board keeps for the whole run: the machine it runs on, its settings, the
 // state of the line and its driver, the caller on the line, the line editor, the clock, the
-// banner and the caller counter. Every routine of the board works on one Board.
+// banner, the caller counter and the user file. Every routine of the board works on one Board.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "terminal/line_editor.h"
 #include "terminal/text_display.h"
 #include "users/caller_state.h"
+#include "users/user_file_state.h"
 
 namespace virl {
 
@@ -36,6 +37,7 @@ struct Board {
   // Remote calls that completed their logon; stored in VIRL.DAT.
   std::int16_t caller_count = 0;
   FileSectionState file_section;
+  UserFile users;
 };
 
 }  // namespace virl

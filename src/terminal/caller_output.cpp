@@ -91,6 +91,10 @@ void SetColor(Board& board, char letter) {
   }
 }
 
+void CallerColor(Board& board, char letter) {
+  if (board.caller.screen_type > 1) SetColor(board, letter);
+}
+
 void SendRemoteOnly(Board& board, std::uint8_t ch) {
   if (!board.line.local_mode) SendRemoteChar(board, ch);
 }

@@ -21,6 +21,9 @@ void SendBlankLines(Board& board, int count);
 void ClearCallerScreen(Board& board, bool with_window);
 // One of R G Y B P C W; any other letter sends nothing.
 void SetColor(Board& board, char letter);
+// SetColor for callers whose screen shows colour (ANSI graphics or colour ASCII); nothing
+// for a mono screen. What every routine that wants a colour calls.
+void CallerColor(Board& board, char letter);
 void SendRemoteOnly(Board& board, std::uint8_t ch);
 void LocalDisplayChar(Board& board, std::uint8_t ch);
 void FlushKeyboard(Board& board);

@@ -99,7 +99,7 @@ void TimeRemaining(Board& board) {
   allowed += caller.added_minutes;
   caller.minutes_left = static_cast<std::int16_t>(allowed - board.call_clock.elapsed);
 
-  if (caller.screen_type > 1) SetColor(board, 'Y');
+  CallerColor(board, 'Y');
   SendLine(board, "Time Remaining: " + ThreeColumns(caller.minutes_left) + " Minutes");
   if (caller.minutes_left <= 0) {
     SendLine(board, "Your time has expired.  Thanks for calling!");

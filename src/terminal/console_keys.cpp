@@ -66,7 +66,7 @@ void MaintenanceLogon(Board& board) {
 void GrantTime(Board& board) {
   AddTime(board);
   SendBlankLines(board, 1);
-  if (board.caller.screen_type > 1) SetColor(board, 'Y');
+  CallerColor(board, 'Y');
   SendLine(board, " SYSOP added " + std::to_string(board.caller.added_minutes) + " minutes");
 }
 

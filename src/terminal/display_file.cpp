@@ -132,6 +132,8 @@ bool PageWantsQuit(Board& board) {
 }  // namespace
 
 void ShowDisplayFile(Board& board, std::string_view name, char colour, bool pause) {
+  // Nobody to show it to: the call unwinds at once instead of sitting out notice pauses.
+  if (!CallerPresent(board)) return;
   name = name.substr(0, kMaxDisplayName);
   const std::uint8_t screen_type = board.caller.screen_type;
   // ANSI art carries its own colours; only colour ASCII is coloured from here.

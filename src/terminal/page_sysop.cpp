@@ -16,10 +16,6 @@ constexpr std::uint8_t kCtrlA = 1;
 constexpr std::string_view kRing = "* \x07";
 constexpr auto kRingInterval = std::chrono::milliseconds(750);
 
-void Colour(Board& board, char letter) {
-  if (board.caller.screen_type > 1) SetColor(board, letter);
-}
-
 }  // namespace
 
 void PageSysop(Board& board) {
@@ -27,7 +23,7 @@ void PageSysop(Board& board) {
   std::uint8_t key = 0;
   int rings = 1;
   board.line.chat_line_start = false;
-  Colour(board, 'Y');
+  CallerColor(board, 'Y');
   do {
     ++rings;
     SendText(board, kRing);
@@ -39,7 +35,7 @@ void PageSysop(Board& board) {
     // Answered too late, or not at all.
     ShowDisplayFile(board, "NOCHAT", 'G', false);
     SendBlankLines(board, 1);
-    Colour(board, 'P');
+    CallerColor(board, 'P');
     if (AskKey(board, "Leave a comment (Y/N)? ") == 'Y') {
       LeaveComment(board);
       WriteLogEntry(board, "", LogEvent::kComment);

@@ -21,7 +21,7 @@ using testing::ScriptedCaller;
 using testing::TestBoard;
 using testing::TestLine;
 
-constexpr std::string_view kPrompt = "Type a line (G = goodbye):";
+constexpr std::string_view kPrompt = "What Is Your First & Last Name?";
 
 std::size_t Count(const std::string& text, std::string_view what) {
   std::size_t n = 0;
@@ -57,14 +57,18 @@ class CallCycleTest : public ::testing::Test {
 };
 
 TEST_F(CallCycleTest, ACallIsAnsweredRunAndTheLineRecycled) {
+  // Five names too short to be taken: the fifth ends the call.
   caller_.Dial()
-      .WhenShows(std::string(kPrompt), "hello\r")
-      .WaitFor("You typed: hello")
+      .WhenShows(std::string(kPrompt), "al\r")
+      .WhenShows(std::string(kPrompt), "bo\r")
+      .WaitFor(std::string(kPrompt))
       .Wait(seconds(1))  // a sysop key in the same instant as a caller's key would win over it
       .SysopExtendedKey(scan::F(1))
       .Wait(seconds(1))
-      .Type("g\r")
-      .WaitFor("Goodbye.");
+      .Type("cy\r")
+      .WhenShows(std::string(kPrompt), "di\r")
+      .WhenShows(std::string(kPrompt), "ed\r")
+      .WaitFor("Access Denied!");
   WaitForCall(board());
   EXPECT_EQ(board().line.connect_speed, 2400);
   EXPECT_EQ(board().serial.speed, 2400);
@@ -78,10 +82,10 @@ TEST_F(CallCycleTest, ACallIsAnsweredRunAndTheLineRecycled) {
   EXPECT_TRUE(board().serial.open);  // closed and opened again for the next call
   EXPECT_TRUE(board().line.chat_available) << "console toggles outlive the call";
   EXPECT_FALSE(board().line.printer_echo);
-  EXPECT_TRUE(caller_.screen().Shows("Goodbye.")) << caller_.screen().Text();
+  EXPECT_TRUE(caller_.screen().Shows("Access Denied!")) << caller_.screen().Text();
 
   // The next wait resets and initialises the modem again, and the next caller gets in.
-  caller_.Dial().WaitFor(std::string(kPrompt)).Type("g\r");
+  caller_.Dial().WaitFor(std::string(kPrompt)).DropCarrier();
   WaitForCall(board());
   const std::string transcript = t_.Transcript();
   EXPECT_EQ(Count(transcript, "INITIALIZING MODEM"), 2u) << transcript;
@@ -102,20 +106,20 @@ TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
         .WaitFor(std::string(kPrompt))
         .Then([&] {
           board().caller.logged_on = logged_on;
-          board().caller.name = "ADA";
           board().caller.logon_stamp = "12-12-26 16:0";
           board().caller_count = 7;
         })
-        .Type("g\r");
+        .DropCarrier();
     WaitForCall(board());
     ServeCall(board());
     t_.machine().waiter().PollOnce();
     ASSERT_TRUE(caller_.finished());
     const std::string log = t_.directory().Read("USERS/BOARDREC.BBS");
     if (logged_on) {
+      // The name is what the name prompt got before the carrier went: nothing.
       EXPECT_EQ(
           log,
-          "* LOG *  :  ADA....................... ON: 12-12-26 16:0    OFF: 12-12-26 16:0\r\n");
+          "* LOG *  :  .......................... ON: 12-12-26 16:0    OFF: 12-12-26 16:0\r\n");
       EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "7");
       EXPECT_EQ(board().caller_count, 7);  // read back by the next cycle
     } else {
@@ -125,32 +129,13 @@ TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
   }
 }
 
-TEST_F(CallCycleTest, TheCallersMinutesRunOutAtTheNextPrompt) {
-  board().config.time_factor = 1;  // level 1: one minute a day
-  caller_.Dial()
-      .WaitFor(std::string(kPrompt))
-      .Wait(seconds(70))
-      .Type("x\r")
-      .WaitFor("Your time has expired.  Thanks for calling!");
-  WaitForCall(board());
-  ServeCall(board());
-  t_.machine().waiter().PollOnce();
-  EXPECT_TRUE(caller_.finished());
-  EXPECT_TRUE(caller_.hung_up());
-  const std::string& received = caller_.received();
-  EXPECT_LT(received.find("Time Remaining:   1 Minutes"),
-            received.find("Time Remaining:   0 Minutes"));
-  EXPECT_NE(received.find("Time Remaining:   0 Minutes"), std::string::npos);
-}
-
 TEST_F(CallCycleTest, TheCallerSeesTheBoardOnHisTerminal) {
-  caller_.Dial().WhenShows(std::string(kPrompt), "abc\r").WaitFor("You typed: abc").DropCarrier();
+  caller_.Dial().WhenShows(std::string(kPrompt), "abc").Wait(seconds(1)).DropCarrier();
   WaitForCall(board());
   ServeCall(board());
   const auto& screen = caller_.screen();
   EXPECT_TRUE(screen.Shows("THE TEST BOARD")) << screen.Text();
   EXPECT_TRUE(screen.Shows(std::string(kPrompt) + " abc")) << screen.Text();
-  EXPECT_TRUE(screen.Shows("You typed: abc"));
 }
 
 TEST_F(CallCycleTest, SixQuietMinutesHangUp) {
@@ -181,7 +166,8 @@ TEST_F(CallCycleTest, SysopLocalCall) {
   t_.schedule().At(t_.clock().Now() + seconds(3),
                    [this] { t_.machine().keyboard().PushExtended(scan::F(5)); });
   // The sysop types at the console, a key every 200 ms.
-  const std::string keys = "local\rG\r";
+  // ENTERING LOCAL, then five names too short to be taken: the fifth ends the local call.
+  const std::string keys = "\ral\rbo\rcy\rdi\red\r";
   for (std::size_t i = 0; i < keys.size(); ++i) {
     t_.schedule().At(t_.clock().Now() + seconds(30) + milliseconds(200 * i), [this, c = keys[i]] {
       t_.machine().keyboard().PushAscii(static_cast<std::uint8_t>(c));
@@ -193,8 +179,8 @@ TEST_F(CallCycleTest, SysopLocalCall) {
   EXPECT_FALSE(board().line.local_mode);
   const std::string transcript = t_.Transcript();
   EXPECT_NE(transcript.find("ATH1{"), std::string::npos);  // off hook for the local call
-  EXPECT_NE(transcript.find("You typed: local"), std::string::npos) << transcript;
-  EXPECT_NE(transcript.find("Goodbye."), std::string::npos);
+  EXPECT_NE(transcript.find("ENTERING LOCAL"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("Access Denied!"), std::string::npos);
   EXPECT_TRUE(caller_.received().empty()) << "nothing goes down the line in a local call";
 }
 
@@ -205,7 +191,7 @@ TEST_F(CallCycleTest, SecondCallerWhileOnlineIsBusy) {
         ScriptedCaller second(t_.machine().waiter(), t_.modem(), t_.machine().keyboard());
         EXPECT_FALSE(t_.modem().IncomingCall(second));
       })
-      .Type("g\r");
+      .DropCarrier();
   WaitForCall(board());
   ServeCall(board());
   t_.machine().waiter().PollOnce();

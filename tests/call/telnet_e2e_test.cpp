@@ -1,5 +1,6 @@
 // The built program on the demo board, called over a real telnet connection on loopback in
-// real time: answering, telnet options, the busy notice, carrier loss and recycling.
+// real time: answering, telnet options, the busy notice, carrier loss and recycling, and a
+// caller who registers, signs off, calls again and logs on.
 #include <poll.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ using std::chrono::seconds;
 
 constexpr unsigned char kIac = 255, kWill = 251, kDo = 253;
 constexpr unsigned char kEcho = 1, kBinary = 0, kSga = 3;
+constexpr std::string_view kNamePrompt = "What Is Your First & Last Name? ";
+constexpr std::string_view kContinue = "Press Enter To Continue ";
 
 class Client {
  public:
@@ -40,8 +43,25 @@ class Client {
           fd_, received_, [&] { return received_.size() > before; }, seconds(5));
     }
   }
+  // Waits for `text` to arrive after whatever the previous wait found: prompts repeat.
   bool WaitFor(std::string_view text, Clock::duration patience = seconds(20)) {
-    return testing::ReadUntilText(fd_, received_, text, patience);
+    std::size_t at = std::string::npos;
+    testing::ReadUntil(
+        fd_, received_,
+        [&] {
+          at = received_.find(text, seen_);
+          return at != std::string::npos;
+        },
+        patience);
+    if (at == std::string::npos) return false;
+    seen_ = at + text.size();
+    return true;
+  }
+  // Waits for the prompt, then types the answer.
+  bool Answer(std::string_view prompt, std::string_view keys) {
+    if (!WaitFor(prompt)) return false;
+    Type(keys);
+    return true;
   }
   // True when the board closed the connection within the time.
   bool WaitForClose(Clock::duration patience = seconds(5)) {
@@ -66,6 +86,7 @@ class Client {
  private:
   int fd_;
   std::string received_;
+  std::size_t seen_ = 0;
 };
 
 TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
@@ -75,8 +96,7 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
 
   Client first(port);
   ASSERT_TRUE(first.connected());
-  ASSERT_TRUE(first.WaitFor("Type a line (G = goodbye): ")) << first.received();
-  EXPECT_NE(first.received().find("Connected at 2400 bps."), std::string::npos);
+  ASSERT_TRUE(first.WaitFor(kNamePrompt)) << first.received();
   EXPECT_NE(first.received().find("VIRL Demonstration Board"), std::string::npos);
   const std::string offered = first.received();
   for (const unsigned char option : {kEcho, kSga, kBinary}) {
@@ -103,8 +123,8 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
     EXPECT_NE(second.received().find("BUSY"), std::string::npos) << second.received();
   }
 
-  first.Type("hi\r");
-  ASSERT_TRUE(first.WaitFor("You typed: hi")) << first.received();
+  first.Type("hi\r");  // too short for a name: asked again
+  ASSERT_TRUE(first.WaitFor(kNamePrompt)) << first.received();
 
   // The caller hangs up; the board recycles the line and a caller arriving meanwhile rings.
   first.Close();
@@ -112,10 +132,88 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
   ASSERT_TRUE(third.connected());
   EXPECT_TRUE(board.ConsoleShows("INITIALIZING MODEM", 2)) << board.console();
   EXPECT_TRUE(board.ConsoleShows("ATZ{~~ATE0V0X1S0=0M0{", 2));
-  ASSERT_TRUE(third.WaitFor("Type a line (G = goodbye): ", seconds(30))) << third.received();
-  third.Type("g\r");
-  EXPECT_TRUE(third.WaitFor("Goodbye."));
+  ASSERT_TRUE(third.WaitFor(kNamePrompt, seconds(30))) << third.received();
+  // Five names too short to be taken: the fifth ends the call.
+  for (const char* name : {"al\r", "bo\r", "cy\r", "di\r"}) {
+    third.Type(name);
+    ASSERT_TRUE(third.WaitFor(kNamePrompt)) << third.received();
+  }
+  third.Type("ed\r");
+  EXPECT_TRUE(third.WaitFor("Access Denied!"));
   EXPECT_TRUE(third.WaitForClose()) << "the board hangs up";
+}
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// Signs off from the main menu: no comment, and the board hangs up.
+void SignOff(Client& caller) {
+  ASSERT_TRUE(caller.Answer(" Select Option: ", "S")) << caller.received();
+  ASSERT_TRUE(caller.Answer("Disconnect, are you sure (Y/N)? ", "Y"));
+  ASSERT_TRUE(caller.Answer("Leave any comments (Y/N)? ", "N"));
+  EXPECT_TRUE(caller.WaitFor("thanks for calling!  Please call again!"));
+  EXPECT_TRUE(caller.WaitForClose(seconds(15))) << "the board hangs up";
+}
+
+// WELCOME, RULES and HOWDY end in a pause each; then the mail check.
+void ThroughTheWelcomeScreens(Client& caller) {
+  for (int screen = 0; screen < 3; ++screen)
+    ASSERT_TRUE(caller.Answer(kContinue, "\r")) << caller.received();
+  EXPECT_TRUE(caller.WaitFor("Sorry, no new mail"));
+}
+
+TEST(TelnetCall, ACallerRegistersSignsOffCallsAgainAndLogsOn) {
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  testing::BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
+  {
+    Client caller(port);
+    ASSERT_TRUE(caller.connected());
+    ASSERT_TRUE(caller.Answer(kNamePrompt, "grace hopper\r")) << caller.received();
+    ASSERT_TRUE(caller.Answer("Your Name Is GRACE HOPPER (Y/N)? ", "Y"));
+    ASSERT_TRUE(caller.WaitFor("Visitor Number: 1"));
+    ASSERT_TRUE(caller.Answer("Select Password : ", "cobol\r"));
+    ASSERT_TRUE(caller.Answer("Once more please: ", "cobol\r"));
+    ASSERT_TRUE(caller.Answer("Do you want hotkeys (Y/N)? ", "Y\r"));
+    ASSERT_TRUE(caller.Answer("IBM Compatible Computer (Y/N)? ", "Y"));
+    ASSERT_TRUE(caller.Answer("Select Option: ", "3"));
+    ASSERT_TRUE(caller.Answer("Do you want a prompt bell (Y/N)? ", "N"));
+    ASSERT_TRUE(caller.Answer("Phone Number (XXX-XXX-XXXX): ", "2025550123"));
+    ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
+    ASSERT_TRUE(caller.Answer("Street Address? ", "1 Navy Yard Road\r"));
+    ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
+    ASSERT_TRUE(caller.Answer("City, State (XX), Zip? ", "Arlington, VA 22202\r"));
+    ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
+    ASSERT_TRUE(caller.Answer(" Select Option or Press (ENTER) To Exit: ", "\r"));
+    ThroughTheWelcomeScreens(caller);
+    SignOff(caller);
+    EXPECT_EQ(caller.received().find("COBOL"), std::string::npos) << "passwords are not echoed";
+  }
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ", 2)) << board.console();
+  {
+    Client caller(port);
+    ASSERT_TRUE(caller.connected());
+    ASSERT_TRUE(caller.Answer(kNamePrompt, "GRACE HOPPER\r")) << caller.received();
+    ASSERT_TRUE(caller.WaitFor("Visitor Number: 2"));
+    ASSERT_TRUE(caller.WaitFor("Last visit  : "));
+    ASSERT_TRUE(caller.Answer("Password    ? ", "COBOL\r"));
+    ThroughTheWelcomeScreens(caller);
+    SignOff(caller);
+  }
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ", 3)) << board.console();
+
+  const testing::ScratchDir& files = board.directory();
+  const std::string users = files.Read("USERS/USERIDS.BBS");
+  ASSERT_EQ(users.size(), 152u);
+  EXPECT_EQ(users.substr(0, 13), "\x0cGRACE HOPPER");
+  EXPECT_EQ(users.substr(55, 5), "COBOL");
+  EXPECT_EQ(Count(files.Read("USERS/BOARDREC.BBS"), "* LOG *  :  GRACE HOPPER"), 2u)
+      << files.Read("USERS/BOARDREC.BBS");
+  EXPECT_EQ(files.Read("VIRL.DAT"), "2");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ class BoardProcess {
   // Waits until the local console has shown `text` `times` times in all.
   bool ConsoleShows(std::string_view text, int times = 1);
   const std::string& console() const { return console_text_; }
+  // The board's scratch directory: what the board wrote can be read back here.
+  const ScratchDir& directory() const { return dir_; }
 
   bool Running() const;
   // CPU time used so far, in seconds (the scheduler's count, in nanoseconds).

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.h"
 
@@ -71,14 +73,23 @@ void ScriptedCaller::Service(std::span<const pollfd> ready, Instant now) {
   Advance(now);
 }
 
-bool ScriptedCaller::Seen(std::string_view text) const {
-  // Only what arrived since the step began counts: prompts repeat, and an old copy still on
-  // the screen must not trigger the answer. Text that has scrolled or been cleared away
-  // since it arrived counts all the same.
+std::optional<std::size_t> ScriptedCaller::Seen(std::string_view text) const {
+  // Only what arrived since the previous step began counts: prompts repeat, and an old copy
+  // still on the screen must not trigger the answer. Text that has scrolled or been cleared
+  // away since it arrived counts all the same.
   std::string recent;
-  for (std::size_t i = seen_from_; i < received().size(); ++i)
+  std::vector<std::size_t> ends;  // for each raw byte, where its text ends in `recent`
+  for (std::size_t i = seen_from_; i < received().size(); ++i) {
     AppendUtf8(recent, Cp437ToUnicode(static_cast<std::uint8_t>(received()[i])));
-  return recent.find(text) != std::string::npos;
+    ends.push_back(recent.size());
+  }
+  const std::size_t at = recent.find(text);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t text_end = at + text.size();
+  std::size_t raw = 0;
+  while (raw < ends.size() && ends[raw] < text_end)
+    ++raw;
+  return seen_from_ + raw + 1;
 }
 
 bool ScriptedCaller::TypeNextKey(Step& step, Instant now) {
@@ -108,8 +119,9 @@ void ScriptedCaller::Advance(Instant now) {
           break;
         }
         if (!step_deadline_) step_deadline_ = now + kStepTimeout;
-        if (Seen(step.text)) {
+        if (const auto end = Seen(step.text)) {
           step.matched = true;
+          step.match_end = *end;
           done = TypeNextKey(step, now);
         } else if (now >= *step_deadline_) {
           ADD_FAILURE() << "the caller's screen never showed \"" << step.text << "\"; it shows:\n"
@@ -146,9 +158,10 @@ void ScriptedCaller::Advance(Instant now) {
         break;
     }
     if (!done) break;
+    // The next step looks at what came after this one's text, or after this step.
+    seen_from_ = step.kind == Step::Kind::kWhenShows ? step.match_end : received().size();
     steps_.pop_front();
     step_deadline_.reset();
-    seen_from_ = received().size();
   }
   advancing_ = false;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +35,8 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
 
   // --- the script, carried out in order ---
   ScriptedCaller& Dial();
-  // Waits until TEXT arrives (after the previous step), then types KEYS.
+  // Waits until TEXT arrives (after the previous step's text, or after the previous step when
+  // that was not a wait for text), then types KEYS.
   ScriptedCaller& WhenShows(std::string text, std::string keys);
   ScriptedCaller& WaitFor(std::string text);
   ScriptedCaller& Type(std::string keys);
@@ -71,8 +73,9 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
     Duration length{};
     std::uint8_t key = 0;
     std::function<void()> action{};
-    bool matched = false;   // a "when shows" step has seen its text
-    std::size_t typed = 0;  // keys sent so far
+    bool matched = false;       // a "when shows" step has seen its text
+    std::size_t match_end = 0;  // offset in received() just past that text
+    std::size_t typed = 0;      // keys sent so far
   };
 
   // Sends the step's next key; true when all its keys are out.
@@ -81,7 +84,8 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
   ScriptedCaller& Add(Step step);
   // Carries out steps while they can run now; stops at one that has to wait.
   void Advance(Instant now);
-  bool Seen(std::string_view text) const;
+  // Where `text` ends in received(), when it has arrived since the step began.
+  std::optional<std::size_t> Seen(std::string_view text) const;
 
   Waiter& waiter_;
   HayesModem& modem_;

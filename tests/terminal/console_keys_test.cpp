@@ -14,6 +14,8 @@
 #include "terminal/caller_output.h"
 #include "terminal/page_sysop.h"
 #include "terminal/sysop_chat.h"
+#include "users/reset_caller_state.h"
+#include "users/user_record.h"
 
 namespace virl {
 namespace {
@@ -35,9 +37,10 @@ class ConsoleKeysTest : public ::testing::Test {
  protected:
   ConsoleKeysTest() {
     t_.CallerOnLine();
-    board().caller.name = "ADA LOVELACE";
     board().config.user_path = "";
     board().config.menu_path = "";
+    ResetCallerState(board());  // binds the user file in the test's folder
+    board().caller.name = "ADA LOVELACE";
   }
   ~ConsoleKeysTest() override { ClosePort(board()); }
 
@@ -90,6 +93,12 @@ TEST_F(ConsoleKeysTest, ThrowOffLocksTheCallerOutAndHangsUp) {
   EXPECT_NE(peer().TakeSent().find("  YOUR PRESENCE IS NO LONGER DESIRED ON THIS SYSTEM!\r\n"),
             std::string::npos);
   EXPECT_FALSE(CallerPresent(board()));
+  // Written back at once: a new caller gets his record, locked out.
+  const std::string users = t_.directory().Read("USERIDS.BBS");
+  ASSERT_EQ(users.size(), kUserRecordSize);
+  EXPECT_EQ(users.substr(1, 12), "ADA LOVELACE");
+  EXPECT_EQ(users[27], 0);
+  EXPECT_EQ(board().caller.record_number, 1);
 }
 
 // The page rings every 750 ms; a Ctrl-A during the first nine rings starts the chat, later

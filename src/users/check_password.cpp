@@ -1,0 +1,57 @@
+#include "users/check_password.h"
+
+#include <chrono>
+#include <string>
+
+#include "line/modem.h"
+#include "terminal/caller_input.h"
+#include "terminal/caller_output.h"
+#include "terminal/clock.h"
+#include "terminal/status_window.h"
+#include "users/load_caller.h"
+
+namespace virl {
+namespace {
+
+constexpr int kMaxPasswordLength = 14;
+// Four tries; the fifth pass ends the call.
+constexpr int kPasswordTries = 4;
+
+void ShowLastVisit(Board& board) {
+  SendLine(board, "Last visit  : " + board.users.buffer.last_call_stamp.str());
+  SendLine(board,
+           "Access level: " + std::string(1, static_cast<char>('0' + board.caller.access_level)));
+}
+
+}  // namespace
+
+void CheckPassword(Board& board) {
+  // Without a caller nothing was loaded, and a save of the defaults would spoil the record.
+  if (!CallerPresent(board)) return;
+  CallerState& caller = board.caller;
+  const bool maintenance = board.line.maintenance_logon;
+
+  LoadCaller(board);
+  if (!maintenance) ShowLastVisit(board);
+  caller.logon_stamp = TimeStamp(board);
+  board.machine.Pause(std::chrono::milliseconds(900));
+  board.line.paged = false;
+  if (!maintenance && board.line.sysop_window) DrawStatusLine(board);
+
+  int password_tries = 0;
+  CountedString<kMaxPasswordLength> answer;
+  do {
+    if (++password_tries > kPasswordTries) {
+      SendLine(board, "Access Denied!");
+      board.machine.Pause(std::chrono::milliseconds(1000));
+      HangUp(board);
+    }
+    answer = UpperCase(ReadLine(board, "Password    ? ", kMaxPasswordLength, false));
+  } while (answer.view() != caller.password.view() && password_tries <= kPasswordTries &&
+           CallerPresent(board));
+  if (answer.view() != caller.password.view()) HangUp(board);
+  // Also after a refused password: the call is saved and logged like any other.
+  caller.logged_on = true;
+}
+
+}  // namespace virl

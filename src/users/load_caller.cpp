@@ -1,0 +1,49 @@
+#include "users/load_caller.h"
+
+#include <cstdint>
+
+#include "terminal/clock.h"
+#include "users/user_record.h"
+
+namespace virl {
+namespace {
+
+// ReadClock with neither start nor accumulate: the date only, the call's count untouched.
+constexpr std::uint16_t kClockReadOnly = 0;
+
+std::uint16_t TodaysDayNumber(Board& board) {
+  ReadClock(board, kClockReadOnly);
+  ClockReading today = board.clock_reading;
+  std::uint16_t number = 0;
+  DayNumber(today.month, today.day, today.year, number, 0);
+  return number;
+}
+
+}  // namespace
+
+void LoadCaller(Board& board) {
+  const UserRecord& record = board.users.buffer;
+  CallerState& caller = board.caller;
+  // The name stays as typed at the logon; the record number is the one the logon found.
+  caller.password = record.password;
+  caller.phone = record.phone;
+  caller.street = record.street;
+  caller.city_state_zip = record.city_state_zip;
+  caller.access_level = record.access_level;
+  caller.screen_type = record.screen_type;
+  caller.expert = record.novice == kExpertUser;
+  caller.hotkeys = record.hotkeys != 0;
+  caller.prompt_bell = record.prompt_bell != 0;
+  caller.backspace_char = record.backspace_char;
+  caller.linefeed_char = record.linefeed_char;
+  caller.clear_screen_code = record.clear_screen_code;
+  caller.uploads = record.uploads;
+  caller.downloads = record.downloads;
+  caller.minutes_today = record.minutes_today;
+  caller.last_call_day = static_cast<std::uint16_t>(record.last_call_day & 0xFFFF);
+  caller.last_message_read = record.last_message_read;
+  // The minutes counted so far belong to the day of the last call only.
+  if (TodaysDayNumber(board) != caller.last_call_day) caller.minutes_today = 0;
+}
+
+}  // namespace virl

@@ -1,0 +1,270 @@
+// Whole calls through the call cycle on the simulated clock: a scripted caller dials the
+// virtual modem, registers or logs on, uses the main menu and signs off, and the cycle saves
+// what the call changed. The demo board's display files are on the board.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "board/caller_counter.h"
+#include "platform/keyboard.h"
+#include "support/call_fixture.h"
+#include "users/user_record.h"
+
+namespace virl {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::seconds;
+
+constexpr std::string_view kNamePrompt = "What Is Your First & Last Name? ";
+constexpr std::string_view kMenuPrompt = " Select Option: ";
+constexpr std::string_view kContinue = "Press Enter To Continue ";
+
+std::size_t Count(const std::string& text, std::string_view what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+class WholeCall : public testing::CallFixture {
+ protected:
+  void SetUp() override {
+    CallFixture::SetUp();
+    std::filesystem::copy(std::filesystem::path(VIRL_DEMO_DIR) / "MENUS",
+                          directory().path() / "MENUS",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+  }
+
+  // The registration dialogue of a new caller, from the name prompt to the main menu.
+  void Registers(const std::string& name, const std::string& password) {
+    caller_.WhenShows(std::string(kNamePrompt), name + "\r")
+        .WhenShows("Your Name Is " + name + " (Y/N)? ", "Y")
+        .WhenShows("Select Password : ", password + "\r")
+        .WhenShows("Once more please: ", password + "\r")
+        .WhenShows("Do you want hotkeys (Y/N)? ", "Y\r")
+        .WhenShows("IBM Compatible Computer (Y/N)? ", "Y")
+        .WhenShows("Select Option: ", "1")
+        .WhenShows("Do you want a prompt bell (Y/N)? ", "N")
+        .WhenShows("Phone Number (XXX-XXX-XXXX): ", "5551234567")
+        .WhenShows(" Correct (Y/N)? ", "Y")
+        .WhenShows("Street Address? ", "12 Main Street\r")
+        .WhenShows(" Correct (Y/N)? ", "Y")
+        .WhenShows("City, State (XX), Zip? ", "Springfield, IL 62701\r")
+        .WhenShows(" Correct (Y/N)? ", "Y")
+        .WhenShows(" Select Option or Press (ENTER) To Exit: ", "\r");
+    ThroughTheWelcomeScreens(true);
+  }
+
+  // A known caller's name and password.
+  void LogsOn(const std::string& name, const std::string& password) {
+    caller_.WhenShows(std::string(kNamePrompt), name + "\r")
+        .WhenShows("Password    ? ", password + "\r");
+  }
+
+  // WELCOME, RULES (below level 5) and HOWDY, each ending in a pause; then the mailbox.
+  void ThroughTheWelcomeScreens(bool rules) {
+    caller_.WhenShows(std::string(kContinue), "\r");
+    if (rules) caller_.WhenShows(std::string(kContinue), "\r");
+    caller_.WhenShows(std::string(kContinue), "\r").WaitFor("Sorry, no new mail");
+  }
+
+  void SignsOff() {
+    caller_.WhenShows(std::string(kMenuPrompt), "S")
+        .WhenShows("Disconnect, are you sure (Y/N)? ", "Y")
+        .WhenShows("Leave any comments (Y/N)? ", "N")
+        .WaitFor("thanks for calling!  Please call again!");
+  }
+
+  // Answers, serves the call and recycles; true when the caller's script ran to its end.
+  bool Call() {
+    Connect();
+    ServeCall(board());
+    return ScriptDone();
+  }
+
+  // What the caller received in the call under test (after any OnFile call).
+  std::string ThisCall() const { return caller_.received().substr(this_call_from_); }
+  std::string UserFile() { return directory().Read("USERS/USERIDS.BBS"); }
+  std::string Log() { return directory().Read("USERS/BOARDREC.BBS"); }
+  UserRecord Record(int number) {
+    const std::string bytes = UserFile();
+    UserRecordBytes raw{};
+    for (std::size_t i = 0; i < kUserRecordSize; ++i)
+      raw[i] = static_cast<std::uint8_t>(bytes.at((number - 1) * kUserRecordSize + i));
+    return DecodeUserRecord(raw);
+  }
+  // A user put on file by an earlier call.
+  void OnFile(const std::string& name, const std::string& password, std::uint8_t level) {
+    caller_.Dial();
+    Registers(name, password);
+    SignsOff();
+    ASSERT_TRUE(Call()) << caller_.received();
+    this_call_from_ = caller_.received().size();
+    if (level != 1) {
+      std::string bytes = UserFile();
+      const std::size_t at = bytes.rfind(static_cast<char>(name.size()) + name);
+      ASSERT_NE(at, std::string::npos);
+      bytes[at + 27] = static_cast<char>(level);
+      directory().Write("USERS/USERIDS.BBS", bytes);
+    }
+  }
+
+  std::size_t this_call_from_ = 0;
+};
+
+TEST_F(WholeCall, ANewCallerRegistersAndReachesTheMainMenu) {
+  board().config.auto_validate = true;
+  board().config.auto_validate_level = 2;
+  caller_.Dial();
+  Registers("ADA LOVELACE", "ENGINE");
+  caller_.WhenShows(std::string(kMenuPrompt), "W").WhenShows(std::string(kContinue), "\r");
+  caller_.WhenShows(std::string(kContinue), "\r").WhenShows(std::string(kContinue), "\r");
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+
+  const std::string seen = ThisCall();
+  EXPECT_NE(seen.find("Visitor Number: 1"), std::string::npos);
+  EXPECT_EQ(seen.find("ENGINE"), std::string::npos) << "a password is never echoed";
+
+  ASSERT_EQ(UserFile().size(), kUserRecordSize);
+  const UserRecord ada = Record(1);
+  EXPECT_EQ(ada.name, "ADA LOVELACE");
+  EXPECT_EQ(ada.password, "ENGINE");
+  EXPECT_EQ(ada.access_level, 2);
+  EXPECT_EQ(ada.record_number, 1);
+  EXPECT_EQ(ada.active, 1);
+  EXPECT_EQ(ada.phone, "555-123-4567");
+  EXPECT_EQ(ada.street, "12 MAIN STREET");
+  EXPECT_EQ(ada.city_state_zip, "SPRINGFIELD, IL 62701");
+  EXPECT_EQ(ada.screen_type, 1);
+  EXPECT_EQ(ada.clear_screen_code, "\f");
+  EXPECT_EQ(ada.hotkeys, 1);
+  EXPECT_EQ(ada.prompt_bell, 0);
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 1u) << Log();
+  EXPECT_EQ(directory().Read("VIRL.DAT"), "1");
+}
+
+TEST_F(WholeCall, ASecondCallLogsOnWithThePassword) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  caller_.Dial();
+  LogsOn("ada lovelace", "engine");
+  ThroughTheWelcomeScreens(true);
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  const std::string seen = ThisCall();
+  EXPECT_NE(seen.find("Visitor Number: 2"), std::string::npos);
+  EXPECT_NE(seen.find("Last visit  : 12-12-26 16:"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Access level: 1"), std::string::npos);
+  EXPECT_EQ(seen.find("Select Password"), std::string::npos);
+  EXPECT_EQ(UserFile().size(), kUserRecordSize) << "the same record, rewritten";
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u) << Log();
+  EXPECT_EQ(directory().Read("VIRL.DAT"), "2");
+}
+
+TEST_F(WholeCall, FourWrongPasswordsEndTheCallButItIsStillLogged) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
+  for (int i = 0; i < 4; ++i)
+    caller_.WhenShows("Password    ? ", "WRONG" + std::to_string(i) + "\r");
+  caller_.WaitFor("Access Denied!");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_EQ(Count(ThisCall(), "Password    ? "), 4u);
+  EXPECT_EQ(ThisCall().find(std::string(kMenuPrompt)), std::string::npos);
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u) << "refused, still saved and logged";
+}
+
+TEST_F(WholeCall, ALevelZeroUserIsRefusedAfterTheRightPassword) {
+  OnFile("ADA LOVELACE", "ENGINE", 0);
+  caller_.Dial();
+  LogsOn("ADA LOVELACE", "ENGINE");
+  caller_.WaitFor("ADA LOVELACE, Access Denied!");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_EQ(ThisCall().find(std::string(kMenuPrompt)), std::string::npos);
+  EXPECT_EQ(Record(1).access_level, 0);
+}
+
+TEST_F(WholeCall, TheFifthNameTypedEndsTheCall) {
+  caller_.Dial();
+  for (const char* name : {"AL", "BOB", "CY", "DEE"})
+    caller_.WhenShows(std::string(kNamePrompt), std::string(name) + "\r");
+  caller_.WhenShows(std::string(kNamePrompt), "EDWARD TEACH\r").WaitFor("Access Denied!");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_EQ(UserFile(), "");
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(directory().Read("VIRL.DAT"), "0");
+}
+
+TEST_F(WholeCall, AClosedBoardHangsUpOnTheThirdUnknownNameOfARemoteCaller) {
+  board().config.open_board = false;
+  caller_.Dial();
+  for (const char* name : {"ANNE BONNY", "MARY READ", "JACK RACKHAM"})
+    caller_.WhenShows(std::string(kNamePrompt), std::string(name) + "\r");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_EQ(caller_.received().find("Your Name Is"), std::string::npos);
+  EXPECT_EQ(Count(caller_.received(), std::string(kNamePrompt)), 3u);
+  EXPECT_EQ(UserFile(), "");
+}
+
+TEST_F(WholeCall, AClosedBoardStillLetsTheSysopRegisterAtTheConsole) {
+  board().config.open_board = false;
+  // F5 on the waiting screen starts the local call; the sysop then types at the console, a
+  // key every two seconds (the console drops keys typed ahead of a line of output).
+  t_.schedule().At(t_.clock().Now() + seconds(2),
+                   [this] { t_.machine().keyboard().PushExtended(scan::F(5)); });
+  std::string keys = "\r";  // ENTERING LOCAL
+  keys += "ANNE BONNY\rN";  // not her after all
+  keys += "MARY READ\rN";
+  keys += "JACK RACKHAM\rN";
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    t_.schedule().At(
+        t_.clock().Now() + seconds(20) + seconds(2) * static_cast<int>(i),
+        [this, c = keys[i]] { t_.machine().keyboard().PushAscii(static_cast<std::uint8_t>(c)); });
+  }
+  Connect();
+  EXPECT_TRUE(board().line.local_mode);
+  ServeCall(board());
+  const std::string transcript = t_.Transcript();
+  EXPECT_EQ(Count(transcript, "Your Name Is "), 3u) << transcript;
+  EXPECT_EQ(transcript.find("Visitor Number"), std::string::npos);
+  EXPECT_FALSE(board().line.local_mode) << "the third pass ends the local call";
+  EXPECT_EQ(directory().Read("VIRL.DAT"), "0");
+}
+
+TEST_F(WholeCall, CarrierLostAtTheNamePromptLeavesNoTrace) {
+  directory().Write("VIRL.DAT", "41");
+  ReadCallerCount(board());
+  caller_.Dial().WaitFor(std::string(kNamePrompt)).Wait(seconds(3)).DropCarrier();
+  ASSERT_TRUE(Call());
+  EXPECT_FALSE(board().caller.logged_on);
+  EXPECT_EQ(UserFile(), "");
+  EXPECT_EQ(Log(), "");
+  EXPECT_EQ(directory().Read("VIRL.DAT"), "41");
+  EXPECT_EQ(board().caller_count, 41);
+}
+
+TEST_F(WholeCall, TimeRunningOutAtTheMainMenuEndsTheCall) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  // Level 1 now gets two minutes a day; the first call may have used one of them.
+  board().config.time_factor = 2;
+  caller_.Dial();
+  LogsOn("ADA LOVELACE", "ENGINE");
+  ThroughTheWelcomeScreens(true);
+  caller_.WhenShows(std::string(kMenuPrompt), "")
+      .Wait(seconds(130))
+      .Type("X")  // no command: the menu comes round again and finds the time used up
+      .WaitFor("Your time has expired.  Thanks for calling!");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u);
+}
+
+}  // namespace
+}  // namespace virl
