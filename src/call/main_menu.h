@@ -9,9 +9,6 @@
 
 namespace virl {
 
-// The level of the sysop: no time limit at the menu, and the hidden # key.
-inline constexpr std::uint8_t kSysopLevel = 9;
-
 struct MainMenuCommand {
   char key;
   void (*run)(Board& board);

@@ -12,7 +12,6 @@ namespace virl {
 namespace {
 
 constexpr int kFirstYear = 1972;  // day 0 is 1 January of this year
-constexpr int kSysopLevel = 9;
 constexpr auto kExpiryPause = std::chrono::milliseconds(3000);
 
 constexpr std::array<int, 12> kMonthLength = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

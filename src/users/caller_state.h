@@ -8,6 +8,9 @@
 
 namespace virl {
 
+// The sysop's access level: every right, no daily time limit.
+inline constexpr std::uint8_t kSysopLevel = 9;
+
 struct CallerState {
   CountedString<26> name = " ";
   CountedString<14> password;

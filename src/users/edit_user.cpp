@@ -23,7 +23,6 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr std::uint8_t kSysopLevel = 9;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr int kLastField = 15;
 constexpr int kRenameField = 11;

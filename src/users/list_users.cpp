@@ -14,7 +14,6 @@
 namespace virl {
 namespace {
 
-constexpr std::uint8_t kSysopLevel = 9;
 constexpr int kUsersPerPage = 20;
 // A sysop sees two lines per user.
 constexpr int kUsersPerSysopPage = 10;
