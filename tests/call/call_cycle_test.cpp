@@ -9,51 +9,26 @@
 #include "line/modem.h"
 #include "line/serial_port.h"
 #include "platform/keyboard.h"
+#include "support/call_fixture.h"
 #include "support/scripted_caller.h"
 #include "support/test_board.h"
+#include "support/text_search.h"
 
 namespace virl {
 namespace {
 
+using testing::Count;
+
 using std::chrono::milliseconds;
 using std::chrono::seconds;
 using testing::ScriptedCaller;
-using testing::TestBoard;
-using testing::TestLine;
 
 constexpr std::string_view kPrompt = "What Is Your First & Last Name?";
 
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
-class CallCycleTest : public ::testing::Test {
+// The board's files (the caller counter, the log) land in the test's own folder.
+class CallCycleTest : public testing::CallFixture {
  protected:
-  CallCycleTest() : caller_(t_.machine().waiter(), t_.modem(), t_.machine().keyboard()) {}
-
-  void SetUp() override {
-    BoardConfig& config = board().config;
-    config.board_name = "THE TEST BOARD";
-    config.modem_init = "ATZ{~~ATE0V0X1S0=0M0{";
-    config.modem_reset = "ATZ{";
-    config.modem_hangup = "~~~+++~~~ATH0{";
-    config.modem_answer = "ATA{";
-    config.modem_offhook = "ATH1{";
-    config.modem_delay = 500;
-    config.time_factor = 10;
-    OpenLine(board());
-  }
-
-  Board& board() { return t_.board(); }
   double Seconds() const { return static_cast<double>(t_.ElapsedMs()) / 1000.0; }
-
-  TestBoard t_{TestLine::kModem};
-  // The board's files (the caller counter) land in the test's own folder.
-  testing::CurrentDirectory inside_{t_.directory().path()};
-  ScriptedCaller caller_;
 };
 
 TEST_F(CallCycleTest, ACallIsAnsweredRunAndTheLineRecycled) {
@@ -98,8 +73,6 @@ TEST_F(CallCycleTest, ACallIsAnsweredRunAndTheLineRecycled) {
 
 // Only a call that completed its logon is saved: the log's call line and the counter.
 TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
-  board().config.user_path = "USERS\\";
-  t_.directory().Write("USERS/.keep", "");
   for (const bool logged_on : {false, true}) {
     SCOPED_TRACE(logged_on ? "logged on" : "never logged on");
     caller_.Dial()

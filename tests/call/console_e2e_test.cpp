@@ -8,15 +8,14 @@
 
 #include "support/loopback.h"
 #include "support/scratch_dir.h"
+#include "support/text_search.h"
 #include "support/tmux_session.h"
 #include "users/user_record.h"
 
 namespace virl {
 namespace {
 
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
+using testing::Contains;
 
 // Whether `prompt` shows on a line below the last line holding `anchor`: the screen still
 // shows earlier prompts, so a new one is told by what it follows.

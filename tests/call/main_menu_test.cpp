@@ -7,11 +7,14 @@
 #include <string>
 
 #include "support/call_fixture.h"
+#include "support/text_search.h"
 #include "terminal/clock.h"
 #include "users/user_file.h"
 
 namespace virl {
 namespace {
+
+using testing::Count;
 
 using std::chrono::minutes;
 using std::chrono::seconds;
@@ -25,13 +28,6 @@ constexpr std::string_view kContinue = "Press Enter To Continue ";
 constexpr std::string_view kRestricted = "Unauthorized Action Requested - Restricted Access.";
 constexpr std::uint8_t kCtrlA = 1;
 constexpr std::uint8_t kCtrlQ = 17;
-
-std::size_t Count(std::string_view text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 class MainMenuTest : public testing::CallFixture {
  protected:

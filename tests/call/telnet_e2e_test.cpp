@@ -11,9 +11,12 @@
 
 #include "support/board_process.h"
 #include "support/loopback.h"
+#include "support/text_search.h"
 
 namespace virl {
 namespace {
+
+using testing::Count;
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
@@ -141,13 +144,6 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
   third.Type("ed\r");
   EXPECT_TRUE(third.WaitFor("Access Denied!"));
   EXPECT_TRUE(third.WaitForClose()) << "the board hangs up";
-}
-
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
 }
 
 // Signs off from the main menu: no comment, and the board hangs up.

@@ -9,10 +9,14 @@
 #include "board/caller_counter.h"
 #include "platform/keyboard.h"
 #include "support/call_fixture.h"
+#include "support/text_search.h"
+#include "support/user_file_bytes.h"
 #include "users/user_record.h"
 
 namespace virl {
 namespace {
+
+using testing::Count;
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -20,13 +24,6 @@ using std::chrono::seconds;
 constexpr std::string_view kNamePrompt = "What Is Your First & Last Name? ";
 constexpr std::string_view kMenuPrompt = " Select Option: ";
 constexpr std::string_view kContinue = "Press Enter To Continue ";
-
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 class WholeCall : public testing::CallFixture {
  protected:
@@ -89,13 +86,7 @@ class WholeCall : public testing::CallFixture {
   std::string ThisCall() const { return caller_.received().substr(this_call_from_); }
   std::string UserFile() { return directory().Read("USERS/USERIDS.BBS"); }
   std::string Log() { return directory().Read("USERS/BOARDREC.BBS"); }
-  UserRecord Record(int number) {
-    const std::string bytes = UserFile();
-    UserRecordBytes raw{};
-    for (std::size_t i = 0; i < kUserRecordSize; ++i)
-      raw[i] = static_cast<std::uint8_t>(bytes.at((number - 1) * kUserRecordSize + i));
-    return DecodeUserRecord(raw);
-  }
+  UserRecord Record(std::size_t number) { return testing::UserRecordAt(UserFile(), number); }
   // A user put on file by an earlier call.
   void OnFile(const std::string& name, const std::string& password, std::uint8_t level) {
     caller_.Dial();

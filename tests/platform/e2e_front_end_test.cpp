@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "support/text_search.h"
 #include "support/tmux_session.h"
 
 namespace virl {
 namespace {
+
+using testing::Contains;
 
 // The probe on a terminal of the given size and type, in a private tmux.
 class Tmux : public testing::TmuxSession {
@@ -16,10 +19,6 @@ class Tmux : public testing::TmuxSession {
     return Start(VIRL_FRONT_END_PROBE, {}, ".", {}, columns, rows, term);
   }
 };
-
-bool Contains(const std::string& haystack, const std::string& needle) {
-  return haystack.find(needle) != std::string::npos;
-}
 
 constexpr const char* kBoxTop = "╔══════════════╗";
 constexpr const char* kBoxMiddle = "║ ░▒▓ éß½ ≡  * ║";

@@ -8,22 +8,18 @@
 #include <string>
 
 #include "support/call_fixture.h"
+#include "support/text_search.h"
 #include "users/choose_clear_code.h"
 
 namespace virl {
 namespace {
 
+using testing::Count;
+
 constexpr std::string_view kMenuPrompt = "(4). CTRL-L  (5). CTRL-K  OR  (6). SOME OTHER CODE?  ";
 constexpr std::string_view kOwnCodePrompt =
     "Limit of four characters (ESC = \"ESC\" (1 CHAR) AND CTRL = ^), : ";
 constexpr std::string_view kTestPrompt = "Did that clear your screen (Y/N)? ";
-
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 TEST(ControlCharTextTest, PrintableForms) {
   struct Case {

@@ -10,12 +10,16 @@
 #include <vector>
 
 #include "support/call_fixture.h"
+#include "support/text_search.h"
+#include "support/user_file_bytes.h"
 #include "users/find_user.h"
 #include "users/load_caller.h"
 #include "users/user_record.h"
 
 namespace virl {
 namespace {
+
+using testing::Count;
 
 using namespace std::string_literals;
 
@@ -44,28 +48,13 @@ UserRecord StoredUser(std::string_view name, std::int16_t number) {
   return r;
 }
 
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 class EditUserTest : public testing::CallFixture {
  protected:
   void WriteUsers(const std::vector<UserRecord>& users) {
-    std::string bytes;
-    for (const UserRecord& user : users) {
-      const UserRecordBytes encoded = EncodeUserRecord(user);
-      bytes.append(encoded.begin(), encoded.end());
-    }
-    directory().Write(kUserFile, bytes);
+    directory().Write(kUserFile, testing::UserFileBytes(users));
   }
-  UserRecord FileRecord(int number) {
-    const std::string bytes = directory().Read(kUserFile);
-    UserRecordBytes raw{};
-    std::copy_n(bytes.begin() + (number - 1) * kUserRecordSize, kUserRecordSize, raw.begin());
-    return DecodeUserRecord(raw);
+  UserRecord FileRecord(std::size_t number) {
+    return testing::UserRecordAt(directory().Read(kUserFile), number);
   }
   // The caller on the line is the user `name`, loaded as the logon loads him.
   void LogOn(std::string_view name) {

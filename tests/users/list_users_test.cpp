@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "support/call_fixture.h"
+#include "support/text_search.h"
+#include "support/user_file_bytes.h"
 #include "users/user_record.h"
 
 namespace virl {
 namespace {
+
+using testing::Count;
 
 constexpr std::string_view kUserFile = "USERS/USERIDS.BBS";
 constexpr std::string_view kLogFile = "USERS/BOARDREC.BBS";
@@ -39,22 +43,10 @@ std::vector<UserRecord> ActiveUsers(int count) {
   return users;
 }
 
-std::size_t Count(const std::string& text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 class ListUsersTest : public testing::CallFixture {
  protected:
   void WriteUsers(const std::vector<UserRecord>& users) {
-    std::string bytes;
-    for (const UserRecord& user : users) {
-      const UserRecordBytes encoded = EncodeUserRecord(user);
-      bytes.append(encoded.begin(), encoded.end());
-    }
-    directory().Write(kUserFile, bytes);
+    directory().Write(kUserFile, testing::UserFileBytes(users));
   }
   std::string Log() { return directory().Read(kLogFile); }
 };

@@ -13,10 +13,15 @@
 
 #include "line/modem.h"
 #include "support/call_fixture.h"
+#include "support/text_search.h"
+#include "support/user_file_bytes.h"
 #include "users/user_record.h"
 
 namespace virl {
 namespace {
+
+using testing::Contains;
+using testing::Count;
 
 using std::chrono::milliseconds;
 using std::chrono::seconds;
@@ -24,17 +29,6 @@ using std::chrono::seconds;
 constexpr std::string_view kNamePrompt = "What Is Your First & Last Name? ";
 constexpr std::string_view kPasswordPrompt = "Password    ? ";
 constexpr std::string_view kCredits = "Written in C++ for Linux by the VIRL team";
-
-std::size_t Count(std::string_view text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
-bool Contains(std::string_view text, std::string_view what) {
-  return text.find(what) != std::string_view::npos;
-}
 
 class LogonTest : public testing::CallFixture {
  protected:
@@ -46,14 +40,10 @@ class LogonTest : public testing::CallFixture {
 
   // Puts known users on file, in this order (record 1 first).
   void WriteUsers(std::initializer_list<UserRecord> users) {
-    std::string bytes;
-    std::int16_t number = 0;
-    for (UserRecord record : users) {
-      record.record_number = ++number;
-      const UserRecordBytes encoded = EncodeUserRecord(record);
-      bytes.append(encoded.begin(), encoded.end());
-    }
-    directory().Write("USERS/USERIDS.BBS", bytes);
+    std::vector<UserRecord> numbered(users);
+    for (std::size_t i = 0; i < numbered.size(); ++i)
+      numbered[i].record_number = static_cast<std::int16_t>(i + 1);
+    directory().Write("USERS/USERIDS.BBS", testing::UserFileBytes(numbered));
   }
 
   static UserRecord User(std::string_view name, std::string_view password, std::uint8_t level) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/call_fixture.h"
+#include "support/text_search.h"
+#include "support/user_file_bytes.h"
 #include "users/choose_password.h"
 #include "users/logon.h"
 #include "users/read_phone_number.h"
@@ -20,33 +22,17 @@
 namespace virl {
 namespace {
 
+using testing::Contains;
+using testing::Count;
+
 constexpr std::string_view kUserFile = "USERS/USERIDS.BBS";
 constexpr std::string_view kScreenMenu = "(1) MONO GRAPHICS (ASCII ONLY)";
-
-std::size_t Count(std::string_view text, std::string_view what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string_view::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
-
-bool Contains(std::string_view text, std::string_view what) {
-  return text.find(what) != std::string_view::npos;
-}
 
 class RegistrationTest : public testing::CallFixture {
  protected:
   // The records on file, by number from 1.
   std::vector<UserRecord> UsersOnFile() {
-    const std::string bytes = directory().Read(kUserFile);
-    std::vector<UserRecord> records;
-    for (std::size_t at = 0; at + kUserRecordSize <= bytes.size(); at += kUserRecordSize) {
-      UserRecordBytes raw{};
-      for (std::size_t i = 0; i < kUserRecordSize; ++i)
-        raw[i] = static_cast<std::uint8_t>(bytes[at + i]);
-      records.push_back(DecodeUserRecord(raw));
-    }
-    return records;
+    return testing::UserRecordsIn(directory().Read(kUserFile));
   }
 
   const std::string& Received() const { return caller_.received(); }

@@ -15,6 +15,7 @@
 #include "support/call_fixture.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
+#include "support/user_file_bytes.h"
 #include "terminal/clock.h"
 #include "users/ask_user_name.h"
 #include "users/find_user.h"
@@ -62,18 +63,10 @@ class UserFileTest : public ::testing::Test {
 
   Board& board() { return t_.board(); }
   void WriteUsers(const std::vector<UserRecord>& records, std::string_view tail = "") {
-    std::string bytes;
-    for (const UserRecord& r : records)
-      bytes += Bytes(r);
-    t_.directory().Write(kUserFile, bytes + std::string(tail));
+    t_.directory().Write(kUserFile, testing::UserFileBytes(records) + std::string(tail));
   }
   std::string FileBytes() { return t_.directory().Read(kUserFile); }
-  UserRecord FileRecord(int number) {
-    const std::string bytes = FileBytes();
-    UserRecordBytes raw{};
-    std::copy_n(bytes.begin() + (number - 1) * kUserRecordSize, kUserRecordSize, raw.begin());
-    return DecodeUserRecord(raw);
-  }
+  UserRecord FileRecord(std::size_t number) { return testing::UserRecordAt(FileBytes(), number); }
 
   testing::TestBoard t_;
   testing::CurrentDirectory inside_{t_.directory().path()};
