@@ -60,14 +60,14 @@ void BM_IdleBoardCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleBoardCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// A key typed at the line prompt and its echo, over loopback telnet, against the real board.
+// A key typed at the name prompt and its echo, over loopback telnet, against the real board.
 void BM_EchoRoundTrip(benchmark::State& state) {
   const std::uint16_t port = FreeLoopbackPort();
   BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
   board.ConsoleShows("Awaiting Caller: ");
   const int fd = ConnectLoopback(port);
   std::string received;
-  if (fd < 0 || !ReadUntilText(fd, received, "Type a line (G = goodbye): ")) {
+  if (fd < 0 || !ReadUntilText(fd, received, "What Is Your First & Last Name? ")) {
     state.SkipWithError("the board did not answer");
     return;
   }
