@@ -18,7 +18,6 @@ namespace {
 
 using testing::Count;
 
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr std::string_view kNamePrompt = "What Is Your First & Last Name? ";
