@@ -69,7 +69,8 @@ void WriteLogEntry(Board& board, std::string_view text, LogEvent kind) {
   text = text.substr(0, kTextLength);
   std::string line = kind == LogEvent::kLogoff ? CallLine(board) : EventLine(board, text, kind);
   if (line.size() > kLineLength) line.resize(kLineLength);
-  CheckDos(board.machine.dos().AppendTextFile(ActivityLogName(board), {line}));
+  CheckDos(board.machine.dos().AppendTextFile(ActivityLogName(board), {line},
+                                              NewFileAccess::kOwnerOnly));
 }
 
 }  // namespace virl

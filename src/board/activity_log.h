@@ -26,7 +26,8 @@ enum class LogEvent {
 // The log's DOS file name: the user directory followed by BOARDREC.BBS.
 std::string ActivityLogName(const Board& board);
 
-// Appends the line of `kind` (creating the log when missing); `text` is cut to 25
+// Appends the line of `kind` (creating the log when missing, readable by its owner only: it
+// holds what callers wrote for the sysop); `text` is cut to 25
 // characters, the line to 80. kLogoff writes the call line and fills the caller's name with
 // dots to 26 characters, which it keeps for the rest of the call cycle.
 void WriteLogEntry(Board& board, std::string_view text, LogEvent kind);

@@ -49,10 +49,13 @@ std::string ReadWholeFile(const DosFile& file) {
 void ReadCallerCount(Board& board) {
   const DosServices& dos = board.machine.dos();
   DosResult<DosFile> file = dos.Open(kCounterFile, OpenMode::kRead);
-  if (!file.ok()) {
+  // Only a file that is not there starts from 0; one the board may not read (permissions,
+  // a disk error) still holds the count, which a fresh "0" would destroy.
+  if (file.error() == kDosFileNotFound) {
     CheckDos(dos.RewriteFileAtomically(kCounterFile, "0"));
     return;
   }
+  if (!file.ok()) RuntimeError(file.error());
   board.caller_count = ParseCount(ReadWholeFile(file.value())).value_or(0);
 }
 

@@ -17,7 +17,8 @@ constexpr int kCommentLines = 6;
 // Each line goes out as soon as it is typed, so a call that ends mid-comment keeps what the
 // caller wrote.
 void AppendCommentLine(const Board& board, std::string line) {
-  CheckDos(board.machine.dos().AppendTextFile(ActivityLogName(board), {std::move(line)}));
+  CheckDos(board.machine.dos().AppendTextFile(ActivityLogName(board), {std::move(line)},
+                                              NewFileAccess::kOwnerOnly));
 }
 
 }  // namespace
@@ -45,8 +46,9 @@ void LeaveComment(Board& board) {
   } while (!ended_empty && n < kCommentLines && CallerPresent(board));
 
   // The empty line's place and every unused one become "." lines, so a finished comment is
-  // always eight lines long.
-  if (ended_empty) {
+  // always eight lines long. A caller who is gone did not finish: an empty line from a dropped
+  // line is no answer, and his comment keeps only the lines he typed.
+  if (ended_empty && CallerPresent(board)) {
     for (; n <= kCommentLines; ++n)
       AppendCommentLine(board, ".");
   }

@@ -9,7 +9,7 @@ void LoadConfig(Board& board) {
   const auto lines = machine.dos().ReadTextFile(kConfigFileName);
   if (!lines.ok()) {
     machine.console().Write(kMissingConfigMessage);
-    machine.Halt(0);
+    machine.Halt(Machine::kExitCannotStart);
   }
 
   ConfigReader reader;

@@ -25,7 +25,7 @@ void OpenLine(Board& board) {
   if (!OpenPort(board, board.config.com_port, board.config.top_baud, board.line.parity,
                 board.line.data_bits, board.line.stop_bits)) {
     board.machine.console().WriteLine(kCannotOpenPort);
-    board.machine.Halt(0);
+    board.machine.Halt(Machine::kExitCannotStart);
   }
   board.machine.console().ClearScreen();
 }

@@ -10,7 +10,7 @@ namespace virl {
 // serial line. Stops the program when the settings or the serial port are missing.
 void StartUp(Board& board);
 // Caller defaults, fresh rings and the port opened at the speed for talking to the modem;
-// stops the program when no UART answers.
+// stops the program with exit status 1 when no UART answers.
 void OpenLine(Board& board);
 // One turn of the cycle after a wait for a call: runs the call if a caller is there, saves
 // it, closes the port, resets everything per call and reopens the port.

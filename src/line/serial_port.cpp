@@ -224,6 +224,9 @@ bool OpenPort(Board& board, int port, std::uint16_t speed, char parity, int data
   s.base = entry.base;
   s.irq = entry.irq;
   s.vector = entry.vector;
+  // A port setting outside 1..2 opens the nearest port; everything that writes the UART's
+  // registers by the line's base (hanging up among them) must meet the port opened here.
+  board.line.port_base = entry.base;
   if ((In(board, s.base + uart::kInterruptId) & 0xF8) != 0) return false;
 
   const std::uint16_t mask_port = MaskPort(s.irq);

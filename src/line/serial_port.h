@@ -14,7 +14,8 @@ namespace virl {
 // (<= 0: the defaults), clears every flag and calibrates the delay loop.
 void InitSerialRings(Board& board, std::int16_t rx_size, std::int16_t tx_size, std::int16_t high,
                      std::int16_t repeat, std::int16_t low);
-// Hooks the port's interrupt and programs it. False when no UART answers at that port.
+// Hooks the port's interrupt and programs it; a port outside 1..2 opens the nearest one, and
+// the line's `port_base` becomes that port's. False when no UART answers at that port.
 bool OpenPort(Board& board, int port, std::uint16_t speed, char parity, int data_bits,
               int stop_bits);
 // Programs speed and format and re-enables the UART's interrupts.

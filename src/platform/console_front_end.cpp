@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/cp437.h"
 #include "platform/key_translation.h"
@@ -131,7 +132,8 @@ bool CursesFrontEnd::NeedsDrawing() const {
 }
 
 std::optional<Instant> CursesFrontEnd::NextDeadline() const {
-  if (!running() || suspended_ || !NeedsDrawing()) return std::nullopt;
+  if (!running() || suspended_) return std::nullopt;
+  if (!NeedsDrawing()) return size_notice_until_;  // the notice's end is a change too
   // Never drawn yet: any instant in the past will do.
   return last_draw_ ? *last_draw_ + kFrameInterval : Instant{};
 }
@@ -145,10 +147,34 @@ void CursesFrontEnd::Service(std::span<const pollfd> ready, Instant now) {
   if (!ready.empty() && (ready.front().revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
     input_closed_ = true;
   }
+  NoticeSmallTerminal(now);
+  if (size_notice_until_ && now >= *size_notice_until_) {
+    size_notice_until_.reset();
+    full_redraw_ = true;  // the board's own row comes back from under the notice
+  }
   if (NeedsDrawing() && (!last_draw_ || now >= *last_draw_ + kFrameInterval)) {
     Draw();
     last_draw_ = now;
   }
+}
+
+void CursesFrontEnd::NoticeSmallTerminal(Instant now) {
+  if (size_notice_given_ || (LINES >= VideoMemory::kRows && COLS >= VideoMemory::kColumns)) {
+    return;
+  }
+  size_notice_given_ = true;
+  size_notice_until_ = now + kSizeNoticeTime;
+  full_redraw_ = true;
+}
+
+void CursesFrontEnd::DrawSizeNotice() {
+  const std::string notice = "VIRL needs an 80x25 terminal (this one is " + std::to_string(COLS) +
+                             "x" + std::to_string(LINES) + "): the foot of the screen is cut off.";
+  attr_set(A_REVERSE | A_BOLD, 0, nullptr);
+  // Short of the last column: a character in the bottom right corner would move the cursor
+  // past the end of the screen.
+  mvaddnstr(LINES - 1, 0, notice.c_str(), std::max(COLS - 1, 1));
+  attr_set(A_NORMAL, 0, nullptr);
 }
 
 void CursesFrontEnd::ReadKeys() {
@@ -183,6 +209,7 @@ void CursesFrontEnd::Draw() {
   for (int row = 0; row < visible_rows; ++row) {
     if (rows.test(static_cast<std::size_t>(row))) DrawRow(row);
   }
+  if (size_notice_until_) DrawSizeNotice();
   const int cursor_row = video_.cursor_row();
   const int cursor_column = video_.cursor_column();
   if (cursor_row < LINES && cursor_column < COLS) move(cursor_row, cursor_column);

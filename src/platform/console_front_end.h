@@ -3,6 +3,8 @@
 // feeds the sysop's keys into the BIOS keyboard buffer. It lives inside the board's waiter:
 // keys are read when the terminal has input, and the screen is redrawn at most about 30
 // times a second, only the rows that changed, and not at all while the board leaves it alone.
+// The PC screen needs a terminal of 80 x 25; a smaller one shows its top left part, and the
+// sysop is told so once.
 #pragma once
 
 #include <array>
@@ -22,6 +24,8 @@ namespace virl {
 class CursesFrontEnd final : public WaitSource {
  public:
   static constexpr Duration kFrameInterval = milliseconds{33};
+  // How long the notice about a terminal smaller than the PC screen stays on its last line.
+  static constexpr Duration kSizeNoticeTime = std::chrono::seconds{10};
   // How long a lone ESC is awaited for the rest of a key sequence.
   static constexpr int kEscDelayMs = 50;
 
@@ -61,6 +65,10 @@ class CursesFrontEnd final : public WaitSource {
   enum class Colours { kNone, kEight, kSixteen };
 
   bool NeedsDrawing() const;
+  // Once a run, the first time the terminal is found smaller than 80 x 25, the sysop is told
+  // on its last line that the foot of the screen (the status window) is cut off.
+  void NoticeSmallTerminal(Instant now);
+  void DrawSizeNotice();
   void ReadKeys();
   void Draw();
   void DrawRow(int row);
@@ -82,6 +90,8 @@ class CursesFrontEnd final : public WaitSource {
   bool full_redraw_ = false;
   std::uint64_t drawn_generation_ = 0;
   std::optional<Instant> last_draw_;
+  bool size_notice_given_ = false;
+  std::optional<Instant> size_notice_until_;
 };
 
 }  // namespace virl

@@ -64,6 +64,12 @@ class Machine {
   // A pause of the given length: the line and the console are served meanwhile.
   void Pause(Duration length) { waiter_.Pause(length); }
 
+  // The program's exit statuses besides the run-time error numbers (dos_error.h): a shut-down
+  // by the sysop, and a start that cannot serve (no settings, no serial port), which a
+  // supervisor must be able to tell from a shut-down.
+  static constexpr int kExitShutDown = 0;
+  static constexpr int kExitCannotStart = 1;
+
   // Ends the program with `exit_code`. The front end gives the terminal back first, and what
   // the local screen showed last is printed so that it stays readable.
   [[noreturn]] void Halt(int exit_code);

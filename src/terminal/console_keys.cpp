@@ -70,19 +70,22 @@ void GrantTime(Board& board) {
   SendLine(board, " SYSOP added " + std::to_string(board.caller.added_minutes) + " minutes");
 }
 
+// The keys that change the caller (F4, ALT-T) or talk to him (F8) act only while one is on the
+// line: between calls the caller's values are the next caller's defaults, and the modem is in
+// command mode.
 constexpr std::array<ConsoleKey, 14> kConsoleKeys = {{
-    {scan::kAltT, Acts::kAlways, GrantTime},
+    {scan::kAltT, Acts::kCaller, GrantTime},
     {scan::kAltD, Acts::kNoCaller, ToggleDsr},
     {scan::kAltX, Acts::kNoCaller, ToggleXonXoff},
     {scan::kAltC, Acts::kNoCaller, ToggleCts},
     {scan::F(1), Acts::kAlways, ToggleChat},
     {scan::F(2), Acts::kAlways, ToggleHowdy},
     {scan::F(3), Acts::kAlways, ToggleSysopWindow},
-    {scan::F(4), Acts::kAlways, ChangeAccessLevel},
+    {scan::F(4), Acts::kCaller, ChangeAccessLevel},
     {scan::F(5), Acts::kNoCaller, LocalLogon},
     {scan::F(6), Acts::kNoCaller, MaintenanceLogon},
     {scan::F(7), Acts::kCaller, ThrowOff},
-    {scan::F(8), Acts::kAlways, BreakIn},
+    {scan::F(8), Acts::kCaller, BreakIn},
     {scan::F(9), Acts::kAlways, ShowKeyHelp},
     {scan::F(10), Acts::kAlways, ShutDown},
 }};

@@ -18,7 +18,7 @@ void ShutDown(Board& board) {
   board.machine.Pause(std::chrono::milliseconds(500));
   ClosePort(board);
   board.machine.Pause(std::chrono::milliseconds(500));
-  board.machine.Halt(0);
+  board.machine.Halt(Machine::kExitShutDown);
 }
 
 }  // namespace virl

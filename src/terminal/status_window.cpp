@@ -26,7 +26,7 @@ std::string CallerLine(const Board& board) {
   std::string text =
       CutTo(" NAME: " + caller.name.str() + "  PWD: " + std::string(caller.password.size(), '*'),
             kMaxWidth);
-  text += "  LEV: " + std::to_string(caller.access_level);
+  text += "  LEV: " + std::string(1, LevelDigit(caller.access_level));
   text += "  TEL: " + caller.phone.str();
   text += "  " + CutTo(std::to_string(board.line.connect_speed), kSpeedDigits) + "  ";
   return CutTo(std::move(text), kMaxWidth);

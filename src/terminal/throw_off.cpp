@@ -12,7 +12,9 @@ void ThrowOff(Board& board) {
   // Saved at level 0, the record is refused at every later logon.
   board.caller.access_level = 0;
   ClearCallerScreen(board, board.line.sysop_window);
-  SaveCaller(board);
+  // A caller with no record yet (still at the name prompt, or registering) has nothing to
+  // lock; saving him would add a record of whatever name is held, a blank at the prompt.
+  if (board.caller.record_number != 0) SaveCaller(board);
   SendBlankLines(board, 3);
   SendLine(board, "  YOUR PRESENCE IS NO LONGER DESIRED ON THIS SYSTEM!");
   HangUp(board);

@@ -11,6 +11,12 @@ namespace virl {
 // The sysop's access level: every right, no daily time limit.
 inline constexpr std::uint8_t kSysopLevel = 9;
 
+// An access level as the one digit every screen gives it. A damaged record may hold more than
+// 9; it is shown as 9, the most any level allows, and never spills into the next column.
+constexpr char LevelDigit(std::uint8_t level) {
+  return static_cast<char>('0' + (level > kSysopLevel ? kSysopLevel : level));
+}
+
 struct CallerState {
   CountedString<26> name = " ";
   CountedString<14> password;

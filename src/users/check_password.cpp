@@ -19,8 +19,7 @@ constexpr int kPasswordTries = 4;
 
 void ShowLastVisit(Board& board) {
   SendLine(board, "Last visit  : " + board.users.buffer.last_call_stamp.str());
-  SendLine(board,
-           "Access level: " + std::string(1, static_cast<char>('0' + board.caller.access_level)));
+  SendLine(board, "Access level: " + std::string(1, LevelDigit(board.caller.access_level)));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ void ShowFields(Board& board) {
                       (record.hotkeys != 0 ? "Hotkeys On" : "Hotkeys Off"));
   if (!SysopOnLine(board)) return;
   SendLine(board, "11.  User Name       : " + record.name.str());
-  SendLine(board, "12.  Access Level    : " + std::to_string(record.access_level));
+  SendLine(board, "12.  Access Level    : " + std::string(1, LevelDigit(record.access_level)));
   SendLine(board, std::string("13.  Active User     : ") + (record.active != 0 ? "TRUE" : "FALSE"));
   SendLine(board, "14.  Number Uploads  : " + ShortCount(record.uploads));
   SendLine(board, "15.  Number Downloads: " + ShortCount(record.downloads));

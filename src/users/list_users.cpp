@@ -28,7 +28,7 @@ std::string RightAligned(int number, std::size_t width) {
 void ShowUser(Board& board, const UserRecord& user, bool sysop) {
   CallerColor(board, 'C');
   SendText(board, "USER: " + RightAligned(user.record_number, kNumberWidth) + "     ");
-  if (sysop) SendText(board, "ACCESS: " + std::to_string(user.access_level));
+  if (sysop) SendText(board, "ACCESS: " + std::string(1, LevelDigit(user.access_level)));
   SendLine(board, "    NAME: " + user.name.str() + "    ");
   if (!sysop) return;
   CallerColor(board, 'W');

@@ -128,5 +128,20 @@ TEST_F(ActivityLog, TheLogIsCreatedWhenMissingAndAppendedToWithCrLf) {
   EXPECT_EQ(ActivityLogName(board()), "USERS\\BOARDREC.BBS");
 }
 
+// The log holds the comments callers leave for the sysop: nobody else on the host reads it,
+// also when an older run left it readable to all.
+TEST_F(ActivityLog, TheLogIsReadableByItsOwnerOnly) {
+  namespace fs = std::filesystem;
+  const fs::path log = t_.directory().path() / "BOARDREC.BBS";
+  const fs::perms owner_only = fs::perms::owner_read | fs::perms::owner_write;
+  WriteLogEntry(board(), "", LogEvent::kPagedSysop);
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::mask, owner_only);
+
+  fs::permissions(log, owner_only | fs::perms::group_read | fs::perms::others_read);
+  WriteLogEntry(board(), "", LogEvent::kComment);
+  EXPECT_EQ(fs::status(log).permissions() & fs::perms::mask, owner_only);
+  EXPECT_EQ(LogLines().size(), 2u);
+}
+
 }  // namespace
 }  // namespace virl

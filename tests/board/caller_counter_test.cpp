@@ -1,9 +1,13 @@
 #include "board/caller_counter.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/dos_error.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 
@@ -59,6 +63,29 @@ TEST_F(CallerCounter, ContentThatIsNotANumberReadsAsZeroAndIsRewrittenLater) {
   ++board().caller_count;  // the next remote caller's logon
   WriteCallerCount(board());
   EXPECT_EQ(Stored(), "1");
+}
+
+// Only a missing file starts the count afresh. A file that is there but cannot be read still
+// holds the count: the board stops with its run-time error and the file stays as it was.
+using CallerCounterDeathTest = CallerCounter;
+
+TEST_F(CallerCounterDeathTest, AFileThatCannotBeReadStopsTheBoardAndIsKept) {
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const std::filesystem::path file = t_.directory().path() / "VIRL.DAT";
+  // A link to itself cannot be opened, for root as for anyone.
+  std::filesystem::create_symlink("VIRL.DAT", file);
+  EXPECT_EXIT(ReadCallerCount(board()), ::testing::ExitedWithCode(kDosPathNotFound),
+              "Runtime error 3");
+  EXPECT_TRUE(std::filesystem::is_symlink(file));
+  std::filesystem::remove(file);
+
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  t_.directory().Write("VIRL.DAT", "1234");
+  std::filesystem::permissions(file, std::filesystem::perms::none);
+  EXPECT_EXIT(ReadCallerCount(board()), ::testing::ExitedWithCode(kDosAccessDenied),
+              "Runtime error 5");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  EXPECT_EQ(Stored(), "1234");
 }
 
 TEST(FormatThousands, PutsCommasInFromTheRight) {

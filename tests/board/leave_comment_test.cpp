@@ -97,6 +97,39 @@ TEST_F(LeaveCommentTest, ALostCarrierEndsTheBlockWithTheLinesTypedSoFar) {
   EXPECT_FALSE(board().editor.wrap_mode);
 }
 
+// A line dropped while the prompt is still empty is no empty answer: the comment was not
+// finished, so no "." lines stand in for the rest.
+TEST_F(LeaveCommentTest, ALostCarrierAtAnEmptyPromptAddsNoUnusedLines) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::vector<std::string> block;
+  };
+  const Case cases[] = {
+      {"at the first prompt", "", {kHeader, "."}},
+      {"at the third prompt", "first\rsecond\r", {kHeader, ".  first", ".  second", "."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(t_.directory().path() / "BOARDREC.BBS");
+    peer().SetDcd(true);
+    testing::PeerScript script(t_);
+    script.Type(c.typed).Then(1s, [this] { peer().SetDcd(false); });
+    LeaveComment(board());
+    EXPECT_EQ(LogLines(), c.block);
+    EXPECT_FALSE(board().editor.wrap_mode);
+  }
+}
+
+TEST_F(LeaveCommentTest, TheLogItCreatesIsReadableByItsOwnerOnly) {
+  Type("hi\r\r");
+  LeaveComment(board());
+  const auto permissions =
+      std::filesystem::status(t_.directory().path() / "BOARDREC.BBS").permissions();
+  EXPECT_EQ(permissions & std::filesystem::perms::mask,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(LeaveCommentTest, AWordRunningPastTheLineEndStartsTheNextLine) {
   const std::string a65(65, 'a');
   Type(a65 + " bcdefg" + "h\r\r");

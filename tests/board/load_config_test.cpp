@@ -79,7 +79,7 @@ TEST(LoadConfig, TheDemoBoardReadsCleanly) {
   EXPECT_EQ(Row(machine.video(), 0), "");  // no complaints
 }
 
-TEST(LoadConfigDeathTest, AMissingFileStopsTheBoardWithExitCodeZero) {
+TEST(LoadConfigDeathTest, AMissingFileStopsTheBoardWithExitStatusOne) {
   ScratchDir dir;
   CurrentDirectory here(dir.path());
   EXPECT_EXIT(
@@ -88,7 +88,7 @@ TEST(LoadConfigDeathTest, AMissingFileStopsTheBoardWithExitCodeZero) {
         Board board(machine);
         LoadConfig(board);
       },
-      ::testing::ExitedWithCode(0), "^YOU MUST RUN THE CONFIG.EXE PROGRAM FIRST!\n$");
+      ::testing::ExitedWithCode(1), "^YOU MUST RUN THE CONFIG.EXE PROGRAM FIRST!\n$");
 }
 
 }  // namespace

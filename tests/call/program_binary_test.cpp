@@ -1,5 +1,9 @@
 // The built program, run as the sysop runs it: in a board directory, without a terminal.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -36,10 +40,12 @@ Outcome RunVirl(const std::filesystem::path& dir, const std::string& arguments,
   return outcome;
 }
 
+// A start that cannot serve is a failure a supervisor sees: exit status 1, not the 0 of a
+// shut-down by the sysop.
 TEST(Program, WithoutSettingsItAsksForTheConfigurationProgram) {
   testing::ScratchDir board;
   const Outcome run = RunVirl(board.path(), "");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, "YOU MUST RUN THE CONFIG.EXE PROGRAM FIRST!\n");
 }
 
@@ -47,7 +53,7 @@ TEST(Program, StopsWhenNoUartAnswersAtThePort) {
   testing::ScratchDir board;
   std::filesystem::copy(VIRL_DEMO_DIR, board.path(), std::filesystem::copy_options::recursive);
   const Outcome run = RunVirl(board.path(), "", "VIRL_COM1=none");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find("         CANNOT OPEN SERIAL PORT \r\n"), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
@@ -57,7 +63,7 @@ TEST(Program, AnUnusableLineSettingIsReported) {
   testing::ScratchDir board;
   std::filesystem::copy(VIRL_DEMO_DIR, board.path(), std::filesystem::copy_options::recursive);
   const Outcome run = RunVirl(board.path(), "", "VIRL_COM1=bogus");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.output.find("VIRL_COM1: expected telnet:HOST:PORT"), std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("CANNOT OPEN SERIAL PORT"), std::string::npos);
@@ -82,8 +88,30 @@ TEST(Program, AnUnreadableSettingsFileCountsAsMissing) {
   const auto file = board.Write("VIRL.CNF", "BBSNAME x\r\n");
   std::filesystem::permissions(file, std::filesystem::perms::none);
   const Outcome run = RunVirl(board.path(), "");
-  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.exit_code, 1);
   EXPECT_EQ(run.output, "YOU MUST RUN THE CONFIG.EXE PROGRAM FIRST!\n");
+}
+
+// Another program (or a second board) already listens on the telnet port.
+TEST(Program, ATelnetPortInUseStopsTheStartWithStatusOne) {
+  testing::ScratchDir board;
+  std::filesystem::copy(VIRL_DEMO_DIR, board.path(), std::filesystem::copy_options::recursive);
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;  // any free port
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string port = std::to_string(ntohs(address.sin_port));
+
+  const Outcome run = RunVirl(board.path(), "", "VIRL_COM1=telnet:127.0.0.1:" + port);
+  close(listener);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.output.find("CANNOT OPEN SERIAL PORT"), std::string::npos) << run.output;
 }
 
 }  // namespace

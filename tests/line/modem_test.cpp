@@ -197,6 +197,56 @@ TEST_F(ModemTest, AltKeysToggleFlowControlOnTheWaitingScreen) {
   EXPECT_NE(Screen().find("Awaiting Caller: CTS OFF - DSR OFF - XONXOFF OFF"), std::string::npos);
 }
 
+// The next caller starts from the defaults, and the modem in command mode gets nothing but
+// its commands: F4, ALT-T and F8 wait for a caller.
+TEST_F(ModemTest, KeysForACallerDoNothingOnTheWaitingScreen) {
+  answer_ = "10\r";
+  BiosKeyboard& keyboard = t_.machine().keyboard();
+  At(100, [&keyboard] {
+    keyboard.PushExtended(scan::F(4));
+    keyboard.PushAscii('9');
+  });
+  At(200, [&keyboard] {
+    keyboard.PushExtended(scan::kAltT);
+    for (const char c : std::string("30\r"))
+      keyboard.PushAscii(static_cast<std::uint8_t>(c));
+  });
+  At(300, [&keyboard] { keyboard.PushExtended(scan::F(8)); });
+  RingAt(1000);
+  WaitForCall(board());
+  LetTheLineRun();
+  EXPECT_EQ(board().caller.access_level, CallerState{}.access_level);
+  EXPECT_EQ(board().caller.added_minutes, 0);
+  std::string sent;
+  for (const auto& [at, ch] : sends_)
+    sent += ch;
+  EXPECT_EQ(sent, "ATZ\r\rATE0V0\r\rATA\r\r");
+  EXPECT_NE(Screen().find("Press F5 for LOCAL or F6 for SYSOP MAINTENANCE\nPHONE RINGING -"),
+            std::string::npos)
+      << Screen();
+}
+
+// A port setting other than 1 or 2 opens COM1 or COM2 all the same; hanging up must drop DTR
+// on the port that was opened, not on the one the setting's address would name.
+TEST_F(ModemTest, HangUpDropsDtrOnThePortOpenedForAnOddPortSetting) {
+  for (const int setting : {0, -1}) {
+    SCOPED_TRACE(setting);
+    ClosePort(board());
+    board().config.com_port = static_cast<std::int16_t>(setting);
+    board().line.port_base = 0x2F8;  // the settings' address for anything but COMPORT 1
+    InitSerialRings(board(), 2048, 2048, -1, -1, -1);
+    ASSERT_TRUE(OpenPort(board(), setting, 2400, 'N', 8, 1));  // COM1, where the peer is
+    EXPECT_EQ(board().line.port_base, 0x3F8);
+    std::vector<bool> dtr;
+    peer().set_on_control([&](bool on, bool) { dtr.push_back(on); });
+    peer().SetDcd(true);
+    HangUp(board());
+    EXPECT_EQ(dtr, (std::vector<bool>{false, true}));
+    peer().set_on_control(nullptr);
+    peer().SetDcd(false);
+  }
+}
+
 TEST_F(ModemTest, HangUpInARemoteCall) {
   std::vector<std::pair<long long, bool>> dtr;
   peer().set_on_control([&](bool on, bool) { dtr.emplace_back(t_.ElapsedMs(), on); });

@@ -19,16 +19,17 @@ namespace {
 
 constexpr int kPatienceMs = 2000;
 
-// Both ends of a pseudo terminal the size of the PC screen. Bytes written to the far end are
-// the user's typing; what the front end draws comes out there.
+// Both ends of a pseudo terminal, the size of the PC screen unless a test asks for another.
+// Bytes written to the far end are the user's typing; what the front end draws comes out there.
 class PseudoTerminal {
  public:
-  PseudoTerminal() {
+  explicit PseudoTerminal(unsigned short rows = VideoMemory::kRows,
+                          unsigned short columns = VideoMemory::kColumns) {
     far_end_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (far_end_ < 0 || grantpt(far_end_) != 0 || unlockpt(far_end_) != 0) std::abort();
     const int near_end = open(ptsname(far_end_), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (near_end < 0) std::abort();
-    const winsize size{VideoMemory::kRows, VideoMemory::kColumns, 0, 0};
+    const winsize size{rows, columns, 0, 0};
     ioctl(far_end_, TIOCSWINSZ, &size);
     input_ = fdopen(near_end, "r");
     output_ = fdopen(dup(near_end), "w");
@@ -63,6 +64,18 @@ class PseudoTerminal {
       if (n <= 0) return false;
       received_.append(buffer, static_cast<std::size_t>(n));
     }
+  }
+
+  // Everything the front end has sent so far, the part read earlier included.
+  std::string ReceivedSoFar() {
+    pollfd fd{far_end_, POLLIN, 0};
+    while (poll(&fd, 1, 100) == 1) {
+      char buffer[4096];
+      const ssize_t n = read(far_end_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      received_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return received_;
   }
 
   void HangUp() {
@@ -125,6 +138,39 @@ TEST_F(CursesFrontEndTest, DrawsChangesAtMostOncePerFrameAndSleepsWhenIdle) {
 
   video_.SetCursor(10, 10);  // a cursor move alone is a change too
   EXPECT_TRUE(front_end_.NextDeadline().has_value());
+}
+
+// In a terminal smaller than the PC screen the foot of the screen, the status window, is cut
+// off: the sysop is told once, on the terminal's last line, which the board's row gets back
+// after a while.
+TEST_F(CursesFrontEndTest, ASmallTerminalIsToldOnceThatTheConsoleNeeds80x25) {
+  PseudoTerminal small(20, 70);
+  CursesFrontEnd front_end(video_, keyboard_, small.terminal());
+  const std::string notice = "VIRL needs an 80x25 terminal (this one is 70x20)";
+  for (int column = 0; column < 6; ++column)
+    video_.SetCell(19, column, static_cast<std::uint8_t>("BOTTOM"[column]), 0x07);
+  ASSERT_TRUE(front_end.Start());
+  front_end.Service({}, t0_);
+  EXPECT_TRUE(small.Receives(notice));
+  EXPECT_EQ(small.ReceivedSoFar().find("BOTTOM"), std::string::npos) << "under the notice";
+  EXPECT_EQ(front_end.NextDeadline(), t0_ + CursesFrontEnd::kSizeNoticeTime);
+
+  front_end.Service({}, t0_ + CursesFrontEnd::kSizeNoticeTime);
+  EXPECT_TRUE(small.Receives("BOTTOM"));
+  EXPECT_EQ(front_end.NextDeadline(), std::nullopt);
+
+  video_.SetCell(19, 0, 'b', 0x07);  // later frames: the notice is not given again
+  front_end.Service({}, t0_ + 2 * CursesFrontEnd::kSizeNoticeTime);
+  const std::string all = small.ReceivedSoFar();
+  EXPECT_EQ(all.find(notice), all.rfind(notice));
+  EXPECT_EQ(front_end.NextDeadline(), std::nullopt);
+}
+
+TEST_F(CursesFrontEndTest, AFullSizeTerminalGetsNoNotice) {
+  ASSERT_TRUE(front_end_.Start());
+  front_end_.Service({}, t0_);
+  EXPECT_EQ(pty_.ReceivedSoFar().find("80x25"), std::string::npos);
+  EXPECT_EQ(front_end_.NextDeadline(), std::nullopt);
 }
 
 TEST_F(CursesFrontEndTest, TypedKeysReachTheKeyboardBufferAsThePcWouldGiveThem) {

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "line/serial_port.h"
 #include "platform/keyboard.h"
 #include "support/peer_script.h"
 #include "support/test_board.h"
+#include "support/user_file_bytes.h"
 #include "terminal/caller_input.h"
 #include "terminal/caller_output.h"
 #include "terminal/page_sysop.h"
@@ -83,7 +85,35 @@ TEST_F(ConsoleKeysTest, KeysForTheOtherStateAreIgnored) {
   EXPECT_EQ(board().caller.access_level, 5);
 }
 
+// Between calls the caller's values are the next caller's defaults: the keys that change
+// the caller or talk to him have nobody to act on, and the modem is in command mode.
+TEST_F(ConsoleKeysTest, KeysForACallerDoNothingWithoutOne) {
+  peer().SetDcd(false);
+  peer().TakeSent();
+  keyboard().PushAscii('9');
+  ConsoleKeys(board(), scan::F(4));
+  for (const char c : std::string("30\r"))
+    keyboard().PushAscii(static_cast<std::uint8_t>(c));
+  ConsoleKeys(board(), scan::kAltT);
+  const bool chat_before = board().line.chat_available;
+  ConsoleKeys(board(), scan::F(8));
+
+  EXPECT_EQ(board().caller.access_level, CallerState{}.access_level);
+  EXPECT_EQ(board().caller.added_minutes, 0);
+  EXPECT_EQ(board().line.chat_available, chat_before);
+  EXPECT_EQ(peer().TakeSent(), "");
+  EXPECT_EQ(t_.Transcript().find("breaking in"), std::string::npos);
+  EXPECT_EQ(t_.Transcript().find("New Access For User"), std::string::npos);
+}
+
 TEST_F(ConsoleKeysTest, ThrowOffLocksTheCallerOutAndHangsUp) {
+  UserRecord ada;
+  ada.name = "ADA LOVELACE";
+  ada.access_level = 5;
+  ada.record_number = 1;
+  ada.active = 1;
+  t_.directory().Write("USERIDS.BBS", testing::UserFileBytes({ada}));
+  board().caller.record_number = 1;
   board().caller.access_level = 5;
   peer().set_on_control([this](bool dtr, bool) {
     if (!dtr) peer().SetDcd(false);  // the modem drops carrier with DTR
@@ -93,12 +123,30 @@ TEST_F(ConsoleKeysTest, ThrowOffLocksTheCallerOutAndHangsUp) {
   EXPECT_NE(peer().TakeSent().find("  YOUR PRESENCE IS NO LONGER DESIRED ON THIS SYSTEM!\r\n"),
             std::string::npos);
   EXPECT_FALSE(CallerPresent(board()));
-  // Written back at once: a new caller gets his record, locked out.
+  // Written back at once: his next logon is refused.
   const std::string users = t_.directory().Read("USERIDS.BBS");
   ASSERT_EQ(users.size(), kUserRecordSize);
   EXPECT_EQ(users.substr(1, 12), "ADA LOVELACE");
   EXPECT_EQ(users[27], 0);
   EXPECT_EQ(board().caller.record_number, 1);
+}
+
+// At the name prompt (or while registering) the caller has no record yet: F7 hangs up and
+// leaves the user file alone, however often it is pressed.
+TEST_F(ConsoleKeysTest, ThrowOffBeforeTheCallerHasARecordWritesNothing) {
+  ResetCallerState(board());  // the name prompt: a blank name, no record
+  peer().set_on_control([this](bool dtr, bool) {
+    if (!dtr) peer().SetDcd(false);
+  });
+  for (int press = 0; press < 2; ++press) {
+    peer().SetDcd(true);
+    ConsoleKeys(board(), scan::F(7));
+    EXPECT_NE(peer().TakeSent().find("  YOUR PRESENCE IS NO LONGER DESIRED ON THIS SYSTEM!\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(CallerPresent(board()));
+  }
+  EXPECT_FALSE(std::filesystem::exists(t_.directory().path() / "USERIDS.BBS"));
+  EXPECT_EQ(board().caller.record_number, 0);
 }
 
 // The page rings every 750 ms; a Ctrl-A during the first nine rings starts the chat, later

@@ -200,6 +200,19 @@ TEST_F(ConsoleWindow, AFullStatusLineIsCutAtColumn79AndPagedFallsOffTheScreen) {
   EXPECT_EQ(Attributes(24, 80, 1), std::string(1, VideoMemory::kNormalAttribute));
 }
 
+// A damaged record's level above 9 keeps its one column, so the fields after it stay put.
+TEST_F(ConsoleWindow, TheLevelTakesOneColumnEvenWhenDamaged) {
+  for (const std::uint8_t level : {10, 99, 255}) {
+    SCOPED_TRACE(int{level});
+    video().Clear();
+    SetCaller(board());
+    board().caller.access_level = level;
+    DrawStatusLine(board());
+    EXPECT_EQ(Chars(24, 1, 68),
+              " NAME: JOHN Q PUBLIC  PWD: ******  LEV: 9  TEL: 555-123-4567  2400  ");
+  }
+}
+
 TEST_F(ConsoleWindow, WithTheSysopWindowOffTheStatusLineDrawsNothing) {
   FillWithPattern();
   const auto before = Snapshot();

@@ -258,6 +258,22 @@ TEST_F(EditUserTest, SysopCanTakeExpertStatusAwayButNotGiveIt) {
   EXPECT_TRUE(Shows("15.  Number Downloads: 44"));
 }
 
+TEST_F(EditUserTest, ADamagedLevelIsShownAsOneDigit) {
+  UserRecord ada = StoredUser("ADA LOVELACE", 1);
+  ada.access_level = 123;
+  WriteUsers({ada});
+  caller_.Dial()
+      .WhenShows(" User's Name: ", "ADA LOVELACE\r")
+      .WhenShows(std::string(kMenuPrompt), "\r");
+  Connect();
+  SysopOnLine();
+  EditUser(board(), "", EditMode::kSysop, false);
+
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_NE(caller_.received().find("12.  Access Level    : 9\r\n13."), std::string::npos)
+      << caller_.received();
+}
+
 TEST_F(EditUserTest, AnythingButAAtTheActiveQuestionMakesTheUserInactive) {
   struct Case {
     std::string key;
@@ -418,11 +434,13 @@ TEST_P(LostLineTest, ChangesNothing) {
   EXPECT_EQ(EncodeUserRecord(FileRecord(1)), EncodeUserRecord(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, LostLineTest,
-                         ::testing::Values(LostLineCase{"1\r", "New Password: ", "ab"},
-                                           LostLineCase{"3\r", "Street Address? ", "Oak St\r"},
-                                           LostLineCase{"12\r", "New Level Desired: ", ""},
-                                           LostLineCase{"13\r", "(A)ctive Or (I)nactive: ", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Fields, LostLineTest,
+    ::testing::Values(LostLineCase{"Password", "1\r", "New Password: ", "ab"},
+                      LostLineCase{"Street", "3\r", "Street Address? ", "Oak St\r"},
+                      LostLineCase{"Level", "12\r", "New Level Desired: ", ""},
+                      LostLineCase{"Active", "13\r", "(A)ctive Or (I)nactive: ", ""}),
+    [](const ::testing::TestParamInfo<LostLineCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace virl

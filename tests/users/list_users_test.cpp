@@ -84,6 +84,21 @@ TEST_F(ListUsersTest, SysopSeesLevelTelephoneAndAddress) {
       << caller_.received();
 }
 
+TEST_F(ListUsersTest, ADamagedLevelIsShownAsOneDigit) {
+  UserRecord damaged = ListedUser(7);
+  damaged.access_level = 200;
+  WriteUsers({damaged});
+  board().caller.access_level = 9;
+  caller_.Dial().WhenShows(std::string(kClosing), "\r");
+  Connect();
+  ListUsers(board());
+
+  EXPECT_TRUE(ScriptDone());
+  EXPECT_NE(caller_.received().find("USER:    7     ACCESS: 9    NAME: USER 7    \r\n"),
+            std::string::npos)
+      << caller_.received();
+}
+
 // 21 users: a caller is asked once, after the 20th; a sysop after the 10th and the 20th.
 // Enter and Y both go on.
 TEST_F(ListUsersTest, PagesOfTwentyForACallerAndTenForTheSysop) {

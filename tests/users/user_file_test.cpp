@@ -345,6 +345,34 @@ TEST_F(UserFileTest, LoadCallerCopiesTheRecord) {
   EXPECT_EQ(c.last_message_read, 812);
 }
 
+// The line-feed byte follows every line, the backspace byte every erase, the screen type picks
+// colour sequences: out-of-range values from a damaged record give way to the defaults.
+TEST_F(UserFileTest, LoadCallerKeepsDefaultsForDamagedTerminalFields) {
+  struct Case {
+    const char* name;
+    std::uint8_t linefeed, backspace, screen_type;
+    std::uint8_t want_linefeed, want_backspace, want_screen_type;
+  };
+  const Case cases[] = {
+      {"sound values", 0, 127, 3, 0, 127, 3}, {"other sound values", 10, 8, 1, 10, 8, 1},
+      {"ESC bytes", 27, 27, 27, 10, 8, 1},    {"control bytes", 13, 7, 0, 10, 8, 1},
+      {"high bytes", 255, 200, 4, 10, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    board().caller = CallerState{};
+    UserRecord r = Record("ADA LOVELACE");
+    r.linefeed_char = c.linefeed;
+    r.backspace_char = c.backspace;
+    r.screen_type = c.screen_type;
+    board().users.buffer = r;
+    LoadCaller(board());
+    EXPECT_EQ(board().caller.linefeed_char, c.want_linefeed);
+    EXPECT_EQ(board().caller.backspace_char, c.want_backspace);
+    EXPECT_EQ(board().caller.screen_type, c.want_screen_type);
+  }
+}
+
 TEST_F(UserFileTest, LoadCallerKeepsMinutesOnlyOnTheSameDay) {
   struct Case {
     std::uint32_t last_call_day;
