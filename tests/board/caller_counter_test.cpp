@@ -69,7 +69,7 @@ TEST_F(CallerCounter, ContentThatIsNotANumberReadsAsZeroAndIsRewrittenLater) {
 // holds the count: the board stops with its run-time error and the file stays as it was.
 using CallerCounterDeathTest = CallerCounter;
 
-TEST_F(CallerCounterDeathTest, AFileThatCannotBeReadStopsTheBoardAndIsKept) {
+TEST_F(CallerCounterDeathTest, AFileThatCannotBeOpenedStopsTheBoardAndIsKept) {
   ::testing::FLAGS_gtest_death_test_style = "threadsafe";
   const std::filesystem::path file = t_.directory().path() / "VIRL.DAT";
   // A link to itself cannot be opened, for root as for anyone.
@@ -77,9 +77,12 @@ TEST_F(CallerCounterDeathTest, AFileThatCannotBeReadStopsTheBoardAndIsKept) {
   EXPECT_EXIT(ReadCallerCount(board()), ::testing::ExitedWithCode(kDosPathNotFound),
               "Runtime error 3");
   EXPECT_TRUE(std::filesystem::is_symlink(file));
-  std::filesystem::remove(file);
+}
 
+TEST_F(CallerCounterDeathTest, AFileThatMayNotBeReadStopsTheBoardAndIsKept) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const std::filesystem::path file = t_.directory().path() / "VIRL.DAT";
   t_.directory().Write("VIRL.DAT", "1234");
   std::filesystem::permissions(file, std::filesystem::perms::none);
   EXPECT_EXIT(ReadCallerCount(board()), ::testing::ExitedWithCode(kDosAccessDenied),

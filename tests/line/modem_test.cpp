@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(Codes, Answering,
                                            AnswerCase{"code5", "5\r", 1200},
                                            AnswerCase{"code12", "12\r", 300},
                                            AnswerCase{"ringThen10", "2\r10\r", 2400},
-                                           AnswerCase{"verboseNoise", "\r\nOK\r\n5\r", 1200}));
+                                           AnswerCase{"verboseNoise", "\r\nOK\r\n5\r", 1200}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ModemTest, NoResultCodeFallsBackToTopSpeedAfterTwentyTries) {
   board().config.top_baud = 1200;

@@ -148,7 +148,8 @@ TEST_P(XonXoffConsumption, ConsumedOnlyWhileSwitchedOn) {
 INSTANTIATE_TEST_SUITE_P(Switch, XonXoffConsumption,
                          ::testing::Values(FlowCase{"on", true, "abc"},
                                            FlowCase{"off", false,
-                                                    std::string("a") + kXoff + "b" + kXon + "c"}));
+                                                    std::string("a") + kXoff + "b" + kXon + "c"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialPortTest, XoffFromTheCallerHoldsOutputUntilXon) {
   peer().Inject(std::string(1, kXoff));
@@ -229,7 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
     Speeds, SpeedClamp,
     ::testing::Values(SpeedCase{"s19200", 19200, 9600, 9600}, SpeedCase{"s1800", 1800, 1800, 9600},
                       SpeedCase{"s100", 100, 110, 110}, SpeedCase{"s300", 300, 300, 300},
-                      SpeedCase{"s1200", 1200, 1200, 1200}, SpeedCase{"s2400", 2400, 2400, 2400}));
+                      SpeedCase{"s1200", 1200, 1200, 1200}, SpeedCase{"s2400", 2400, 2400, 2400}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialPortTest, LineFormats) {
   SetLineParameters(board(), 1, 1200, 'e', 7, 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,12 @@ TEST(Printer, FileComesFromTheEnvironment) {
 
 class FailingPrinter : public ::testing::TestWithParam<std::string> {};
 
+// The names of the targets below, in their order.
+std::string FailingTargetName(std::size_t index) {
+  constexpr std::array<const char*, 3> kNames = {"Folder", "DiskFull", "MissingFolder"};
+  return kNames.at(index);
+}
+
 TEST_P(FailingPrinter, DropsLinesAndCarriesOn) {
   testing::ScratchDir board;
   std::filesystem::create_directory(board.path() / "folder");
@@ -46,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FailingPrinter,
                          ::testing::Values("folder",          // cannot be opened
                                            "/dev/full",       // every write fails: disk full
                                            "no/such/dir/x"),  // never there
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return FailingTargetName(info.index); });
 
 }  // namespace
 }  // namespace virl

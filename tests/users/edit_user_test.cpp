@@ -410,10 +410,15 @@ TEST_F(EditUserTest, OwnSysopFieldsChangeTheStoredRecordOnly) {
 
 // An answer cut short by a lost line leaves the field as it was.
 struct LostLineCase {
+  const char* name;
   std::string choice;
   std::string prompt;
   std::string typed;
 };
+
+void PrintTo(const LostLineCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class LostLineTest : public EditUserTest, public ::testing::WithParamInterface<LostLineCase> {};
 

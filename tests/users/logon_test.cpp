@@ -229,7 +229,8 @@ TEST_P(WelcomeScreensTest, TheRulesAreShownOnlyBelowLevelFive) {
   EXPECT_EQ(Count(Received(), "Press Enter To Continue "), sees_rules ? 3u : 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WelcomeScreensTest, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(Levels, WelcomeScreensTest, ::testing::Values(4, 5),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST_F(LogonTest, ALocalLogonShowsNoVisitorNumberAndLeavesTheCounterAlone) {
   WriteUsers({User("ADA LOVELACE", "ENGINE", 3)});
