@@ -34,6 +34,8 @@ std::string RightAligned(int value, std::size_t width) {
 }  // namespace
 
 std::string MessageUserName(Board& board, std::int16_t number) {
+  // Only the sysop at the console writes without a user record behind him.
+  if (number == 0) return "SYSOP";
   const CountedString<26> name = GetUserName(board, number);
   return name.empty() ? std::string(kUnknownUser) : name.str();
 }

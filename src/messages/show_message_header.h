@@ -13,7 +13,7 @@ namespace virl {
 // Shows nothing for a message of a private section below the private level.
 void ShowMessageHeader(Board& board, int position);
 
-// The name of user record `number`, or "UNKNOWN" when no record has it.
+// The name of user record `number`: "SYSOP" for 0, "UNKNOWN" when no record has it.
 std::string MessageUserName(Board& board, std::int16_t number);
 
 }  // namespace virl
