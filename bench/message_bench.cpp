@@ -1,7 +1,7 @@
 // The message base's own work on a full index of 1000 messages: a scan whose filters select
 // nothing (every entry looked at, none shown), the logon's mail check of a caller with no
-// mail (the scan in mailbox mode and the index save that follows it) and SaveMessageIndex
-// alone. The board runs on the simulated clock, so the scans' closing pause costs nothing.
+// mail (the scan in mailbox mode; nothing waits to be saved) and SaveMessageIndex alone, an
+// atomic rewrite synced to the disk. The board runs on the simulated clock, so the scans' closing pause costs nothing.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,7 +66,7 @@ void BM_MailboxScanWithNoMailOf1000(benchmark::State& state) {
 }
 BENCHMARK(BM_MailboxScanWithNoMailOf1000)->Unit(benchmark::kMicrosecond);
 
-// The whole mail check: the scan and the atomic, synced rewrite of the index behind it.
+// The whole mail check as the logon runs it.
 void BM_CheckMailboxWithNoMailOf1000(benchmark::State& state) {
   FullBase b;
   for (auto _ : state) CheckMailbox(b.t.board());

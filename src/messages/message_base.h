@@ -24,6 +24,9 @@ struct MessageIndex {
   // Wider than the file's numbers so that running past 32767 is seen, not wrapped.
   std::int32_t next_number = 1;
   bool changed = false;
+  // Changes that leave `changed` alone (the private toggle, the reply mark, received) but are
+  // not on disk yet; the mail check saves only when there is something to save.
+  bool unsaved = false;
   int last_stored_position = 0;  // 0 = none
   // Whole records of MESSAGES.BBS past the first 1000: not loaded, but written back behind
   // the loaded ones so that a save never drops them.

@@ -43,6 +43,7 @@ void LoadMessageIndex(Board& board) {
   MessageIndex& index = board.messages.index;
   index.count = 0;
   index.changed = false;
+  index.unsaved = false;
   index.next_number = 1;
   index.unloaded_records.clear();
 
@@ -70,6 +71,7 @@ void LoadMessageIndex(Board& board) {
 void SaveMessageIndex(Board& board) {
   WriteIndex(board, Entries(board.messages.index, false));
   board.messages.index.changed = false;
+  board.messages.index.unsaved = false;
 }
 
 void SaveLiveEntries(Board& board) {

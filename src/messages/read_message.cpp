@@ -73,7 +73,11 @@ void ReadMessage(Board& board, int position) {
 
   SendBlankLines(board, 1);
   MessageHeader& h = board.messages.index.at(position);
-  if (h.to_user == board.caller.record_number && board.caller.record_number >= 1) h.received = 1;
+  if (h.to_user == board.caller.record_number && board.caller.record_number >= 1 &&
+      h.received == 0) {
+    h.received = 1;
+    board.messages.index.unsaved = true;
+  }
 }
 
 }  // namespace virl

@@ -27,6 +27,7 @@ bool ReadReply(Board& board, int position) {
   presets.section_preset = false;
   // The reply's position, or 0 when none was stored, which also clears an earlier mark.
   h.reply = static_cast<std::int16_t>(index.last_stored_position);
+  index.unsaved = true;
   index.last_stored_position = 0;
   presets.subject_preset = false;
   return true;

@@ -21,7 +21,10 @@ void CheckMailbox(Board& board) {
     board.messages.scan.mailbox_mode = true;
     ScanMessages(board, 1, 0, caller.record_number, 0);
     board.messages.scan.mailbox_mode = false;
-    SaveMessageIndex(board);  // reading marks messages received
+    // Reading marks messages received; those marks, and any other change not yet on disk, are
+    // saved now. With nothing to save the index file is left as it is.
+    const MessageIndex& index = board.messages.index;
+    if (index.changed || index.unsaved) SaveMessageIndex(board);
     caller.last_message_read = kept_last_read;
   }
   SendBlankLines(board, 1);

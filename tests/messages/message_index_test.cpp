@@ -14,6 +14,7 @@
 #include "support/message_file_bytes.h"
 #include "support/test_board.h"
 #include "support/text_search.h"
+#include "users/check_mailbox.h"
 
 namespace virl {
 namespace {
@@ -275,6 +276,27 @@ TEST_F(MessageIndexTest, MailboxDoneForDeletedOrReceived) {
   EXPECT_FALSE(MailboxDone(board(), 1));
   EXPECT_TRUE(MailboxDone(board(), 2));
   EXPECT_TRUE(MailboxDone(board(), 3));
+}
+
+// The mail check saves what reading changed, and whatever else waits unsaved; with nothing to
+// save it leaves the index file alone.
+TEST_F(MessageIndexTest, TheMailCheckSavesOnlyWhatIsNotOnDiskYet) {
+  PutBase({Message(1, 2, 3, "FOR SOMEONE ELSE")});
+  board().caller.record_number = 5;
+  const auto written = [&] {
+    return std::filesystem::last_write_time(t_.directory().path() / "MSGS/MESSAGES.BBS");
+  };
+  std::filesystem::last_write_time(t_.directory().path() / "MSGS/MESSAGES.BBS",
+                                   std::filesystem::file_time_type{});
+  CheckMailbox(board());
+  EXPECT_EQ(written(), std::filesystem::file_time_type{}) << "nothing to save";
+  EXPECT_TRUE(testing::Contains(Screen(), "Checking Your Mailbox - Sorry, no new mail"));
+
+  index().at(1).is_private = 1;  // as the sysop's P does, without `changed`
+  index().unsaved = true;
+  CheckMailbox(board());
+  EXPECT_EQ(MessagesIn(t_.directory().Read("MSGS/MESSAGES.BBS"))[0].is_private, 1);
+  EXPECT_FALSE(index().unsaved);
 }
 
 }  // namespace
