@@ -239,6 +239,66 @@ TEST_F(MessageCallTest, PrivateMailBetweenTwoOthersIsInvisibleToAThirdCaller) {
   EXPECT_TRUE(Contains(ThisCall(), " (Private!) "));
 }
 
+TEST_F(MessageCallTest, TheSysopChangesASendersLevelButNeverWritesForAMissingOneOrAQuestion) {
+  PutBase({Message(1, 9, 0, "FROM NOBODY"), Message(2, kBob, 0, "FROM BOB"),
+           Message(3, kCy, 0, "FROM CY")});
+  const std::string users_before = directory().Read("USERS/USERIDS.BBS");
+  LogsOn("SYSOP");
+  NoMail();
+  OpensMessages();
+  caller_.WhenShows(std::string(kMessagePrompt), "A").WhenShows(" Begin with which message? ", "\r");
+  caller_.WhenShows("Sysop : (C)hg Level .. (U)ndelete .. (P)rivate  ", "")
+      .WhenShows(std::string(kOwnerPrompt), "C")
+      .WaitFor(" User Not Found")
+      .WhenShows(std::string(kOwnerPrompt), "\r");
+  caller_.WhenShows(std::string(kOwnerPrompt), "C")
+      .WhenShows("New Level: ", "?\r")
+      .WhenShows(std::string(kOwnerPrompt), "P")
+      .WhenShows(" (Private!) ", "")
+      .WhenShows("Sysop : (C)hg Level .. (U)ndelete .. (P)ublic  ", "")
+      .WhenShows(std::string(kOwnerPrompt), "\r");
+  caller_.WhenShows(std::string(kOwnerPrompt), "C")
+      .WhenShows("New Level: ", "7\r")
+      .WhenShows(std::string(kOwnerPrompt), "Q");
+  LeavesMessages();
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  const std::string users = directory().Read("USERS/USERIDS.BBS");
+  EXPECT_EQ(users.size(), users_before.size()) << "no record written for sender 9";
+  EXPECT_EQ(testing::UserRecordAt(users, kBob).access_level, 2) << "\"?\" is no level";
+  EXPECT_EQ(testing::UserRecordAt(users, kCy).access_level, 7);
+  EXPECT_TRUE(Contains(caller_.received(), "From: BOB BARKER [  2 ] ")) << "the sysop's view";
+  EXPECT_EQ(board().messages.index.at(2).is_private, 1);
+}
+
+TEST_F(MessageCallTest, NoMessageIsTakenWhenTheIndexOrTheNumbersRunOut) {
+  struct Case {
+    int messages;
+    int last_number;
+  };
+  for (const Case c : {Case{1, 32767}, Case{1000, 1000}}) {
+    std::vector<MessageHeader> headers;
+    for (int n = 1; n <= c.messages; ++n)
+      headers.push_back(Message(static_cast<std::int16_t>(c.last_number - c.messages + n), kBob,
+                                0, "FULL"));
+    directory().Write("MSGS/MESSAGES.BBS", testing::MessageFileBytes(headers));
+    LoadMessageIndex(board());
+    NextCall();
+    LogsOn("ADA LOVELACE");
+    NoMail();
+    OpensMessages();
+    caller_.WhenShows(std::string(kMessagePrompt), "E").WaitFor(" Sorry, no message space left.");
+    caller_.WhenShows(std::string(kMessagePrompt), "U").WaitFor(" Sorry, no message space left.");
+    LeavesMessages();
+    SignsOff();
+    ASSERT_TRUE(Call()) << ThisCall();
+    EXPECT_FALSE(Contains(ThisCall(), "A Message To: "));
+    EXPECT_EQ(Base().size(), static_cast<std::size_t>(c.messages));
+    EXPECT_FALSE(std::filesystem::exists(directory().path() / "MSGS/O32768.MSG"));
+    EXPECT_FALSE(std::filesystem::exists(directory().path() / "MSGS/O-32768.MSG"));
+  }
+}
+
 std::vector<std::string> Lines(int count, const std::string& prefix) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) lines.push_back(prefix + std::to_string(i));
