@@ -3,6 +3,7 @@
 // from third callers, the 40-line limit typed and uploaded, the word wrap and the editor.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,10 @@ struct DeleteCase {
   bool reply_deleted;
   const char* reply_subject;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DeleteTest : public MessageCallTest, public ::testing::WithParamInterface<DeleteCase> {};
 
