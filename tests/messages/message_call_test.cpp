@@ -22,7 +22,13 @@ using testing::kOwnerPrompt;
 using testing::kReaderPrompt;
 using testing::Message;
 
-class MessageCallTest : public testing::MessageCall {};
+class MessageCallTest : public testing::MessageCall {
+ protected:
+  static MessageHeader Deleted(MessageHeader h) {
+    h.deleted = 1;
+    return h;
+  }
+};
 
 TEST_F(MessageCallTest, MailEnteredForAUserReachesHisMailCheckAndIsThenReceived) {
   LogsOn("ADA LOVELACE");
@@ -302,6 +308,53 @@ TEST_F(MessageCallTest, NoMessageIsTakenWhenTheIndexOrTheNumbersRunOut) {
     EXPECT_FALSE(std::filesystem::exists(directory().path() / "MSGS/O32768.MSG"));
     EXPECT_FALSE(std::filesystem::exists(directory().path() / "MSGS/O-32768.MSG"));
   }
+}
+
+TEST_F(MessageCallTest, ReviewAsksToGoOnAfterEveryFifthHeaderAndNEndsIt) {
+  std::vector<MessageHeader> headers;
+  for (int n = 1; n <= 12; ++n)
+    headers.push_back(Message(static_cast<std::int16_t>(n), kBob, 0, "REVIEWED " + std::to_string(n)));
+  PutBase(headers);
+  LogsOn("ADA LOVELACE");
+  NoMail();
+  OpensMessages();
+  caller_.WhenShows(std::string(kMessagePrompt), "R")
+      .WhenShows(" Start scan at which message number? ", "1\r")
+      .WhenShows("Continue (Y/N)? ", "Y")
+      .WhenShows("Continue (Y/N)? ", "\r")
+      .WhenShows(std::string(kContinue), "\r");
+  caller_.WhenShows(std::string(kMessagePrompt), "R")
+      .WhenShows(" Start scan at which message number? ", "1\r")
+      .WhenShows("Continue (Y/N)? ", "N");
+  LeavesMessages();
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  const std::string seen = caller_.received();
+  EXPECT_EQ(Count(seen, "Continue (Y/N)? "), 3u);
+  EXPECT_EQ(Count(seen, "Subject: REVIEWED 12"), 1u);
+  EXPECT_EQ(Count(seen, "Subject: REVIEWED 5"), 2u);
+  EXPECT_EQ(Count(seen, "Subject: REVIEWED 6"), 1u) << "N after the fifth ends Review";
+  EXPECT_EQ(board().caller.last_message_read, 0) << "Review reads nothing";
+}
+
+TEST_F(MessageCallTest, TheSysopRestoresADeletedMessageAndItsReplies) {
+  MessageHeader first = Deleted(Message(1, kAda, 0, "TOPIC"));
+  first.reply = 2;
+  PutBase({first, Deleted(Message(2, kBob, 0, "MSG 1")), Deleted(Message(3, kBob, 0, "MSG 1"))});
+  LogsOn("SYSOP");
+  NoMail();
+  OpensMessages();
+  caller_.WhenShows(std::string(kMessagePrompt), "A")
+      .WhenShows(" Begin with which message? ", "\r")
+      .WhenShows(" (Deleted!) ", "")
+      .WhenShows(std::string(kOwnerPrompt), "U")
+      .WhenShows("Restore Replies (Y/N)? ", "Y")
+      .WhenShows(std::string(kOwnerPrompt), "Q");
+  LeavesMessages();
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(Contains(caller_.received(), "Msg #1 Undeleted"));
+  for (const MessageHeader& h : Base()) EXPECT_EQ(h.deleted, 0) << h.number;
 }
 
 std::vector<std::string> Lines(int count, const std::string& prefix) {
