@@ -357,6 +357,20 @@ TEST_F(MessageCallTest, TheSysopRestoresADeletedMessageAndItsReplies) {
   for (const MessageHeader& h : Base()) EXPECT_EQ(h.deleted, 0) << h.number;
 }
 
+TEST_F(MessageCallTest, SixQuietMinutesDuringTheTextHangUpAndStoreNothing) {
+  LogsOn("ADA LOVELACE");
+  NoMail();
+  OpensMessages();
+  EntersMessage("", "UNFINISHED", "1", false);
+  caller_.WhenShows(" 1: ", "HALF A LINE");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_TRUE(Contains(caller_.received(), " 1: HALF A LINE"));
+  EXPECT_GE(t_.ElapsedMs(), 6 * 60 * 1000);
+  EXPECT_EQ(board().messages.index.count, 0);
+  EXPECT_FALSE(std::filesystem::exists(directory().path() / "MSGS/O1.MSG"));
+}
+
 std::vector<std::string> Lines(int count, const std::string& prefix) {
   std::vector<std::string> lines;
   for (int i = 1; i <= count; ++i) lines.push_back(prefix + std::to_string(i));
