@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the demo board's display files (MENUS/*.ASC, *.ANS) and bulletins (BULLETIN/BULLn.TXT).
+"""Writes the demo board's display files (MENUS/*.ASC, *.ANS), bulletins (BULLETIN/BULLn.TXT) and
+starter message base (MSGS/MESSAGES.BBS and the texts MSGS/On.MSG).
 
 Every screen is described once here and rendered twice: a plain 7-bit ASCII version for mono
 callers (and for colour-only callers, whom the board colours as a whole) and a code page 437
@@ -11,6 +12,7 @@ Usage: tools/make-demo-screens.py [BOARD_DIR]   (default: demo/ next to tools/)
 """
 
 import re
+import struct
 import sys
 from pathlib import Path
 
@@ -523,6 +525,72 @@ def check_bulletin(name, data):
     return problems
 
 
+# ---------------------------------------------------------------------------------------------
+# The starter message base: a thread with replies in the public section, a public note in the
+# private section and one private message, so that a new caller meets a living base. Sender 0
+# is shown as the sysop; nothing is addressed to a user record, so no caller finds it as mail.
+# Fields: number, from, to, subject, private, section, reply (0 = none), text lines.
+
+MESSAGE_TEXT_WIDTH = 72
+MESSAGE_MAX_LINES = 40
+
+DEMO_MESSAGES = [
+    (1, 0, 0, "WELCOME ALL", 0, 1, 2, [
+        "Welcome to the message base of the VIRL demonstration board.",
+        "",
+        "Read on with ENTER, answer with R, and see the replies to a message",
+        "with S. Messages to you alone are shown at every logon until read.",
+    ]),
+    (2, 0, 0, "MSG 1", 0, 1, 0, [
+        "This is a reply: its subject names the message it answers.",
+        "Press S on the first message of a thread to read all its replies.",
+    ]),
+    (3, 0, 0, "MSG 1", 0, 1, 0, [
+        "A second reply. A thread keeps its subject when replies are",
+        "answered in turn.",
+    ]),
+    (4, 0, 0, "BOARD NEWS", 0, 1, 0, [
+        "E at the message menu writes a new message; U sends one from your",
+        "terminal as an ASCII upload. Forty lines at most, please.",
+    ]),
+    (5, 0, 0, "PRIVATE AREA", 0, 2, 0, [
+        "Section 2 is for private mail. Callers from access level 2 on may",
+        "read and write here; a private message is seen only by its sender,",
+        "its addressee and the sysop.",
+    ]),
+    (6, 0, 0, "SYSOP NOTES", 1, 2, 0, [
+        "Only the sysop sees this one: pack the base now and then from the",
+        "maintenance menu.",
+    ]),
+]
+
+
+def message_header(number, sender, addressee, subject, private, section, reply):
+    raw = subject.encode("ascii")
+    return struct.pack("<hhhB14sBBBhB", number, sender, addressee, len(raw), raw, private,
+                       section, 0, reply, 0)
+
+
+def build_messages():
+    """The message base's files, and what is wrong with them."""
+    files, problems = {}, []
+    index = b""
+    for number, sender, addressee, subject, private, section, reply, lines in DEMO_MESSAGES:
+        if len(subject) > 14:
+            problems.append(f"message {number}: subject longer than 14 characters")
+        if len(lines) > MESSAGE_MAX_LINES:
+            problems.append(f"message {number}: more than {MESSAGE_MAX_LINES} lines")
+        for line in lines:
+            if len(line) > MESSAGE_TEXT_WIDTH or any(not " " <= c <= "~" for c in line):
+                problems.append(f"message {number}: line too long or not printable ASCII")
+            if line.startswith("."):
+                problems.append(f"message {number}: a line may not start with a full stop")
+        index += message_header(number, sender, addressee, subject, private, section, reply)
+        files[f"MSGS/O{number}.MSG"] = "".join(line + "\r\n" for line in lines).encode("ascii")
+    files["MSGS/MESSAGES.BBS"] = index
+    return files, problems
+
+
 def build():
     files = {}
     for name, layout in SCREENS.items():
@@ -549,6 +617,8 @@ def main(argv):
             problems += check_bulletin(path, data)
         else:
             problems += check_display(name, ext, data, layout["keys"], layout["lines_after"])
+    message_files, message_problems = build_messages()
+    problems += message_problems
     if problems:
         print("make-demo-screens: nothing written, because:", file=sys.stderr)
         for problem in problems:
@@ -558,11 +628,15 @@ def main(argv):
         target = board / path
         target.parent.mkdir(parents=True, exist_ok=True)
         target.write_bytes(data)
-    for folder in ("MENUS", "BULLETIN"):
+    for path, data in message_files.items():
+        target = board / path
+        target.parent.mkdir(parents=True, exist_ok=True)
+        target.write_bytes(data)
+    for folder in ("MENUS", "BULLETIN", "MSGS"):
         placeholder = board / folder / ".keep"
         if placeholder.exists():
             placeholder.unlink()
-    print(f"make-demo-screens: wrote {len(files)} files under {board}")
+    print(f"make-demo-screens: wrote {len(files) + len(message_files)} files under {board}")
     return 0
 
 

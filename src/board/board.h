@@ -10,6 +10,7 @@
 #include "call/line_state.h"
 #include "files/file_section_state.h"
 #include "line/serial_port_state.h"
+#include "messages/message_base.h"
 #include "platform/machine.h"
 #include "terminal/clock_state.h"
 #include "terminal/line_editor.h"
@@ -38,6 +39,7 @@ struct Board {
   std::int16_t caller_count = 0;
   FileSectionState file_section;
   UserFile users;
+  MessageBase messages;  // the message index and what its readers share
 };
 
 }  // namespace virl

@@ -29,10 +29,12 @@ void PrepareCycle(Board& board) {
   board.banner.line_1 = BannerLine1();
   board.banner.line_2 = BannerLine2();
   board.machine.dos().set_break_checking(false);
+  board.messages.read.sysop_has_read = false;
   board.editor.wrap_mode = false;
   board.line.chat_line_start = false;
   ReadCallerCount(board);
   board.caller.minutes_left = 0;
+  board.messages.read.clear_before_header = true;
   board.line.local_mode = false;
   board.line.maintenance_logon = false;
 }

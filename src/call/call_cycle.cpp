@@ -7,6 +7,7 @@
 #include "call/run_call.h"
 #include "line/modem.h"
 #include "line/serial_port.h"
+#include "messages/message_index_file.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
 #include "users/reset_caller_state.h"
@@ -34,6 +35,8 @@ void StartUp(Board& board) {
   PrepareCycle(board);
   LoadConfig(board);
   OpenLine(board);
+  LoadMessageIndex(board);  // held in memory for the whole run
+  board.messages.scan.mailbox_mode = false;
 }
 
 void ServeCall(Board& board) {
@@ -62,6 +65,7 @@ void RunBoard(Board& board) {
   StartUp(board);
   for (;;) {
     WaitForCall(board);
+    board.messages.scan.mailbox_mode = false;
     ServeCall(board);
   }
 }

@@ -1,10 +1,10 @@
-#include "call/closed_area.h"
 #include "call/main_menu_commands.h"
+#include "messages/message_menu.h"
 
 namespace virl {
 
 void MenuMessages(Board& board) {
-  ClosedAreaNotice(board, "The message base");
+  MessageMenu(board);
 }
 
 }  // namespace virl

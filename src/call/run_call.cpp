@@ -3,6 +3,7 @@
 #include "call/main_menu.h"
 #include "call/sysop_menu.h"
 #include "line/modem.h"
+#include "messages/message_index_file.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
 #include "users/logon.h"
@@ -18,6 +19,7 @@ void RunCall(Board& board) {
 
   if (board.line.maintenance_logon) {
     SysopMenu(board);
+    if (board.messages.index.changed) SaveMessageIndex(board);
     HangUp(board);
     return;
   }
@@ -26,6 +28,7 @@ void RunCall(Board& board) {
   // a call shows here as the caller being gone.
   while (CallerPresent(board))
     RunMainMenuCommand(board, AskMainMenu(board));
+  if (board.messages.index.changed) SaveMessageIndex(board);
 }
 
 }  // namespace virl

@@ -36,9 +36,8 @@ void SaveCaller(Board& board) {
   record.hotkeys = caller.hotkeys ? 1 : 0;
   record.novice = caller.expert ? kExpertUser : kNoviceUser;
   record.last_call_stamp = TimeStamp(board);
-  // Until there is a message base this is the caller's own reading position; once there is,
-  // the highest message number at the time of the save goes here instead.
-  record.last_message_read = caller.last_message_read;
+  // Every message that exists now counts as seen at the next call.
+  record.last_message_read = static_cast<std::uint16_t>(board.messages.index.next_number - 1);
   record.password = caller.password;
   record.clear_screen_code = caller.clear_screen_code.view();  // its first 4 bytes
   record.backspace_char = caller.backspace_char;

@@ -121,12 +121,13 @@ TEST_F(MainMenuTest, HelpShowsAnExpertTheFullMenuAndCarriesOutItsAnswer) {
   caller_.Dial()
       .WhenShows(std::string(kExpertPrompt), "H")
       .WhenShows(std::string(kFullPrompt), "M")
+      .WhenShows(" Select Option or Press (ENTER) To Exit: ", "\r")
       .WaitFor(std::string(kExpertPrompt))
       .DropCarrier();
   RunMenu(5, true);
   EXPECT_TRUE(ScriptDone()) << Received();
   EXPECT_EQ(Count(Received(), "THE FULL MAIN MENU"), 1u);
-  EXPECT_NE(Received().find("The message base is not open yet."), std::string::npos);
+  EXPECT_NE(Received().find(" Total Messages: "), std::string::npos) << "the message menu";
   EXPECT_EQ(Count(Received(), kExpertMenuLine), 2u) << "the answer was not taken as a key";
 }
 

@@ -79,7 +79,8 @@ TEST_F(UserFileTest, SavedCallerLandsAtTheRecordOffsets) {
   c.expert = true;
   c.hotkeys = true;
   c.prompt_bell = true;
-  c.last_message_read = 0x1234;
+  c.last_message_read = 7;  // not saved: the record gets the last message number
+  board().messages.index.next_number = 0x1235;
   c.password = "ENGINE";
   c.clear_screen_code = "ABCDEF";  // six bytes: the record keeps four
   c.backspace_char = 127;
