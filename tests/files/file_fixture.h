@@ -45,6 +45,12 @@ inline std::vector<FileEntry> IndexEntries(std::string_view bytes) {
   return entries;
 }
 
+inline std::vector<std::string> Join(std::vector<std::string> first,
+                                     const std::vector<std::string>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 // Writes past `bytes` fail in this process while it lives (as on a full disk).
 class FileSizeLimit {
  public:
