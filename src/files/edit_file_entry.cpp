@@ -84,10 +84,10 @@ void EditFileEntry(Board& board) {
 }
 
 CountedString<12> RenameFileEntry(Board& board, int k) {
-  const CountedString<12> old_name(board.file_index.entry(k).name.view());
+  CountedString<12> old_name(board.file_index.entry(k).name.view());
   const int section = board.file_index.entry(k).section;
   SendText(board, "New ");
-  const CountedString<12> new_name = AskFileName(board);
+  CountedString<12> new_name = AskFileName(board);
   if (new_name.empty()) return old_name;
   if (FileInSection(board, new_name, section)) {
     SendLine(board, new_name.str() + " Already Exists");
