@@ -1,5 +1,7 @@
 #include "files/file_sections.h"
 
+#include <algorithm>
+
 #include "files/file_index.h"
 #include "files/file_names.h"
 #include "platform/dos_file.h"
@@ -11,17 +13,21 @@ constexpr int kFewestWithRoles = 3;
 
 }  // namespace
 
+int SectionCount(const BoardConfig& config) {
+  return std::min(static_cast<int>(config.file_sections), static_cast<int>(kSectionSlots) - 1);
+}
+
 int UploadSection(const BoardConfig& config) {
-  return config.file_sections < kFewestWithRoles ? 0 : config.file_sections - 1;
+  return SectionCount(config) < kFewestWithRoles ? 0 : SectionCount(config) - 1;
 }
 
 int PrivateFileSection(const BoardConfig& config) {
-  return config.file_sections < kFewestWithRoles ? 0 : config.file_sections;
+  return SectionCount(config) < kFewestWithRoles ? 0 : SectionCount(config);
 }
 
 int HighestVisibleSection(const Board& board) {
   const BoardConfig& config = board.config;
-  if (config.file_sections < kFewestWithRoles) return config.file_sections;
+  if (SectionCount(config) < kFewestWithRoles) return SectionCount(config);
   const std::uint8_t level = board.caller.access_level;
   if (level >= config.private_file_level) return PrivateFileSection(config);
   if (level >= config.upload_level) return UploadSection(config);
@@ -29,7 +35,7 @@ int HighestVisibleSection(const Board& board) {
 }
 
 bool IsSection(const BoardConfig& config, int n) {
-  return n >= 1 && n <= config.file_sections && static_cast<std::size_t>(n) < kSectionSlots;
+  return n >= 1 && n <= SectionCount(config);
 }
 
 std::string_view SectionDirectory(const BoardConfig& config, int n) {

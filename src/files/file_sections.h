@@ -17,6 +17,8 @@
 
 namespace virl {
 
+// TOTFILE, held to the 20 sections the settings have room for.
+int SectionCount(const BoardConfig& config);
 // 0 when the board has none.
 int UploadSection(const BoardConfig& config);
 int PrivateFileSection(const BoardConfig& config);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "files/file_menu.h"
+#include "files/file_sections.h"
 #include "terminal/caller_input.h"
 #include "terminal/caller_output.h"
 #include "terminal/display_file.h"
@@ -17,7 +18,7 @@ struct SysopFileCommand {
 };
 
 void ListSections(Board& board) {
-  SectionListingLoop(board, board.config.file_sections);
+  SectionListingLoop(board, SectionCount(board.config));
 }
 
 constexpr std::array kCommands = {
@@ -50,7 +51,8 @@ int AskSection(Board& board) {
     ShowDisplayFile(board, "FILESECT", 'Y', false);
     SendBlankLines(board, 1);
     CallerColor(board, 'W');
-    const int n = ReadNumber(board, board.config.file_sections, 0, "Which Section (List = ?): ");
+    const int n = ReadNumber(board, static_cast<std::int16_t>(SectionCount(board.config)), 0,
+                                 "Which Section (List = ?): ");
     if (n >= 0) return n;
   }
   return 0;

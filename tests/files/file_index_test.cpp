@@ -106,6 +106,18 @@ TEST_F(FileIndexTest, HighestVisibleSectionByLevel) {
   }
 }
 
+// The settings have room for 20 sections; a larger TOTFILE is held there.
+TEST_F(FileIndexTest, NoMoreThanTwentySectionsAreEverUsed) {
+  BoardConfig& config = board().config;
+  config.file_sections = 30;
+  board().caller.access_level = 9;
+  EXPECT_EQ(HighestVisibleSection(board()), 20);
+  EXPECT_EQ(UploadSection(config), 19);
+  EXPECT_TRUE(IsSection(config, 20));
+  EXPECT_FALSE(IsSection(config, 21));
+  EXPECT_EQ(SectionDirectory(config, 25), "");
+}
+
 // With one or two sections there is no uploads or private section: everything is open.
 TEST_F(FileIndexTest, BoardsWithFewerThanThreeSectionsHaveOnlyOrdinarySections) {
   BoardConfig& config = board().config;
