@@ -272,6 +272,23 @@ TEST_F(FileMaintenanceTest, InstallingAnIndexedNameDoesNothingAndSaysNothing) {
   EXPECT_EQ(Index().size(), 3u);
 }
 
+// Two sections are both ordinary: there is no uploads directory to install from.
+TEST_F(FileMaintenanceTest, ABoardOfTwoSectionsHasNoUploadsToInstallFrom) {
+  board().config.file_sections = 2;
+  board().config.file_section_paths[2] = "FILES\\UPLOADS\\";
+  WriteFile("FILES/UPLOADS/NEWTOOL.ZIP", "n");
+  caller_.Dial()
+      .WhenShows(std::string(kMenu), "")
+      .WhenShows(std::string(kOptionPrompt), "I")
+      .WhenShows(std::string(kNamePrompt), "NEWTOOL.ZIP\r")
+      .WaitFor("File Not In The Uploads Section")
+      .WhenShows(std::string(kMenu), "")
+      .WhenShows(std::string(kOptionPrompt), "\r");
+  RunMaintenance();
+  EXPECT_TRUE(ScriptDone()) << Received();
+  EXPECT_EQ(Index().size(), 3u);
+}
+
 TEST_F(FileMaintenanceTest, OnlyEnterLeavesTheMenu) {
   caller_.Dial()
       .WhenShows(std::string(kMenu), "")

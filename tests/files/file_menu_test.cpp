@@ -146,6 +146,18 @@ TEST_F(FileMenuTest, TheSectionPromptStopsAtTheHighestVisibleSection) {
   EXPECT_FALSE(Contains(Received(), "SECRET UPLOAD"));
 }
 
+// With two sections both are ordinary: a level-2 caller lists the second.
+TEST_F(FileMenuTest, OnABoardOfTwoSectionsEveryCallerSeesBoth) {
+  board().config.file_sections = 2;
+  WriteList("FILES/TEXT/DIR2.BBS", {"SECOND SECTION LINE"});
+  ListFromMenu(2).WhenShows(std::string(kEndPrompt), "\r");
+  LeaveMenu();
+  RunFileMenu(2);
+  EXPECT_TRUE(ScriptDone()) << Received();
+  EXPECT_TRUE(Contains(Received(), "SECOND SECTION LINE"));
+  EXPECT_FALSE(Contains(Received(), "Restricted Area"));
+}
+
 TEST_F(FileMenuTest, ARestrictedSectionRingsAndIsLogged) {
   WriteList("FILES/SYSOP/DIR4.BBS", {"SYSOP FILE"});
   caller_.Dial();
