@@ -13,6 +13,9 @@ constexpr std::uint8_t kCr = 13;
 }  // namespace
 
 std::optional<ListReader> ListReader::Open(Board& board, std::string_view name) {
+  // A directory opens for reading on the host but cannot be read.
+  const DosResult<DosFileInfo> info = board.machine.dos().FileInfo(name);
+  if (!info.ok() || info.value().is_directory) return std::nullopt;
   DosResult<DosFile> opened = board.machine.dos().Open(name, OpenMode::kRead);
   if (!opened.ok()) return std::nullopt;
   return ListReader(std::move(opened).value());

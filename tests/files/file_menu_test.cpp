@@ -133,6 +133,14 @@ TEST_F(FileMenuTest, AMissingListSaysSoWithoutALogLine) {
   EXPECT_EQ(Log(), "");
 }
 
+TEST_F(FileMenuTest, AListThatIsADirectoryCountsAsMissing) {
+  directory().Write("FILES/UTILS/DIR1.BBS/.keep", "");
+  ListFromMenu(1).WhenShows("Sorry, no files are available.  Press Enter To Continue ", "\r");
+  LeaveMenu();
+  RunFileMenu(5);
+  EXPECT_TRUE(ScriptDone()) << Received();
+}
+
 // Level 2 sees sections 1 and 2 only; the number prompt refuses 3.
 TEST_F(FileMenuTest, TheSectionPromptStopsAtTheHighestVisibleSection) {
   WriteList("FILES/UPLOADS/DIR3.BBS", {"SECRET UPLOAD"});
