@@ -38,7 +38,8 @@ struct FilesBoard {
       std::vector<std::string> lines = ListHeader("Section " + std::to_string(n));
       for (int i = 0; i < kLinesPerList; ++i) {
         // One line of each list holds the keyword.
-        const std::string name = (i == kLinesPerList / 2 ? "ZQX" : "F") + std::to_string(i) + ".ZIP";
+        const std::string name =
+            (i == kLinesPerList / 2 ? "ZQX" : "F") + std::to_string(i) + ".ZIP";
         lines.push_back(ListLine(name, 1000u * static_cast<unsigned>(i), 0x5A210000,
                                  "An ordinary description of a file"));
       }
@@ -72,9 +73,9 @@ void BM_KeywordSearch20SectionsOf1000Lines(benchmark::State& state) {
   }
   state.counters["line_ms"] =
       benchmark::Counter(line_seconds * 1000.0 / static_cast<double>(state.iterations()));
-  state.counters["lines_per_s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kSections * (kLinesPerList + 4),
-      benchmark::Counter::kIsRate);
+  state.counters["lines_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kSections * (kLinesPerList + 4),
+                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_KeywordSearch20SectionsOf1000Lines)->Unit(benchmark::kMillisecond);
 

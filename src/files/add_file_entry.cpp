@@ -34,7 +34,8 @@ bool AddFileEntry(Board& board, std::string_view name, int n) {
     SendLine(board, "File space currently full.");
     return false;
   }
-  board.file_index.entries.push_back(FileEntry{.name = name, .section = static_cast<std::uint8_t>(n)});
+  board.file_index.entries.push_back(
+      FileEntry{.name = name, .section = static_cast<std::uint8_t>(n)});
 
   const bool own_list = name == SectionListName(n);
   const int uploads = UploadSection(config);

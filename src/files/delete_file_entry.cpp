@@ -28,8 +28,7 @@ void DeleteFileEntry(Board& board, std::string_view name) {
   SendLine(board, "File deleted from the directory)");
   SendBlankLines(board, 1);
   if (AskKey(board, "Delete the file from the disk (Y/N)? ") != 'Y') return;
-  if (!path || !FileInSection(board, name, section) ||
-      board.machine.dos().Erase(*path) != kDosOk) {
+  if (!path || !FileInSection(board, name, section) || board.machine.dos().Erase(*path) != kDosOk) {
     SendLine(board, std::string(name) + " Non-existent");
     board.machine.Pause(std::chrono::milliseconds(1000));
     return;

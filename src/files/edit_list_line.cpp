@@ -51,7 +51,8 @@ void EditListLine(Board& board, std::string_view name, std::string_view new_name
     if (IsLineOf(*line, name)) {
       found = true;
       if (mode == ListEdit::kWithdraw) continue;
-      if (mode == ListEdit::kRename) out = BlankFilled(new_name, kListKeyLength) + line->substr(kListKeyLength);
+      if (mode == ListEdit::kRename)
+        out = BlankFilled(new_name, kListKeyLength) + line->substr(kListKeyLength);
       if (mode == ListEdit::kEdit) out = EditedDescription(board, *line);
     }
     if (error == kDosOk) error = writer.Write(out + "\r\n");

@@ -22,19 +22,20 @@ void LoadFileIndex(Board& board) {
     const DosFile& file = opened.value();
     const std::uint64_t size = OrDie(file.Size());
     std::string bytes(size, '\0');
-    const std::size_t read = OrDie(file.ReadAt(
-        0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
+    const std::size_t read = OrDie(
+        file.ReadAt(0, std::span(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size())));
     bytes.resize(read);
     const std::size_t records = std::min(read / kFileEntrySize, kMaxFileEntries);
     index.entries.reserve(records);
     for (std::size_t k = 0; k < records; ++k) {
       const auto* record = reinterpret_cast<const std::uint8_t*>(bytes.data()) + k * kFileEntrySize;
-      index.entries.push_back(DecodeFileEntry(std::span<const std::uint8_t, kFileEntrySize>(
-          record, kFileEntrySize)));
+      index.entries.push_back(
+          DecodeFileEntry(std::span<const std::uint8_t, kFileEntrySize>(record, kFileEntrySize)));
     }
     // Only a table that is full can have records behind it; a broken last record of a
     // shorter file is not a record.
-    if (records == kMaxFileEntries) index.records_past_limit = bytes.substr(records * kFileEntrySize);
+    if (records == kMaxFileEntries)
+      index.records_past_limit = bytes.substr(records * kFileEntrySize);
   }
   index.loaded = true;
   board.line.xon_xoff = false;
@@ -60,7 +61,8 @@ void SaveFileIndex(Board& board) {
 int FindFileEntry(const Board& board, std::string_view name) {
   if (name.empty()) return 0;
   const auto& entries = board.file_index.entries;
-  const auto found = std::ranges::find(entries, name, [](const FileEntry& e) { return e.name.view(); });
+  const auto found =
+      std::ranges::find(entries, name, [](const FileEntry& e) { return e.name.view(); });
   return found == entries.end() ? 0 : static_cast<int>(found - entries.begin()) + 1;
 }
 

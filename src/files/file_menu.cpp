@@ -76,11 +76,10 @@ After Maintenance(Board& board) {
 }
 
 constexpr std::array kCommands = {
-    FileMenuCommand{'D', Download}, FileMenuCommand{'F', Listing},
-    FileMenuCommand{'K', Keyword},  FileMenuCommand{'Q', Quit},
-    FileMenuCommand{'S', SignOff},  FileMenuCommand{'T', Type},
-    FileMenuCommand{'U', Upload},   FileMenuCommand{'V', View},
-    FileMenuCommand{'W', WhereIs},  FileMenuCommand{'#', Maintenance},
+    FileMenuCommand{'D', Download},    FileMenuCommand{'F', Listing}, FileMenuCommand{'K', Keyword},
+    FileMenuCommand{'Q', Quit},        FileMenuCommand{'S', SignOff}, FileMenuCommand{'T', Type},
+    FileMenuCommand{'U', Upload},      FileMenuCommand{'V', View},    FileMenuCommand{'W', WhereIs},
+    FileMenuCommand{'#', Maintenance},
 };
 
 void ShowTimeRemaining(Board& board) {
@@ -154,8 +153,9 @@ void SectionListingLoop(Board& board, int max) {
 void AskKeywordAndSearch(Board& board) {
   CallerColor(board, 'W');
   std::string keyword(ReadLine(board, "Keyword or String: ", 50, true).view());
-  std::ranges::transform(keyword, keyword.begin(),
-                         [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; });
+  std::ranges::transform(keyword, keyword.begin(), [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  });
   ClearCallerScreen(board, false);
   KeywordSearch(board, keyword);
 }

@@ -57,8 +57,8 @@ std::optional<std::string> SectionFilePath(const BoardConfig& config, std::strin
   return std::string(SectionDirectory(config, n)) + std::string(name);
 }
 
-std::optional<std::string> SectionFilePath(const BoardConfig& config, std::string_view name,
-                                           int n, std::size_t limit) {
+std::optional<std::string> SectionFilePath(const BoardConfig& config, std::string_view name, int n,
+                                           std::size_t limit) {
   std::optional<std::string> path = SectionFilePath(config, name, n);
   if (path && path->size() > limit) return std::nullopt;
   return path;
@@ -78,7 +78,8 @@ bool IsSecured(const Board& board, std::string_view name) {
   const int section = board.file_index.entries[static_cast<std::size_t>(k - 1)].section;
   const BoardConfig& config = board.config;
   const std::uint8_t level = board.caller.access_level;
-  if (section == PrivateFileSection(config) && section != 0) return level < config.private_file_level;
+  if (section == PrivateFileSection(config) && section != 0)
+    return level < config.private_file_level;
   if (section == UploadSection(config) && section != 0) return level < config.upload_level;
   return false;
 }

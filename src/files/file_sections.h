@@ -35,12 +35,11 @@ std::string SectionListPath(const BoardConfig& config, int n);
 
 // The DOS name of `name` in section n; none when the name is not a valid file name (so it
 // cannot leave the section's directory) or n is no section.
-std::optional<std::string> SectionFilePath(const BoardConfig& config, std::string_view name,
-                                           int n);
+std::optional<std::string> SectionFilePath(const BoardConfig& config, std::string_view name, int n);
 // As above, and none when the whole name is longer than `limit`: a name cut to fit would
 // name some other file.
-std::optional<std::string> SectionFilePath(const BoardConfig& config, std::string_view name,
-                                           int n, std::size_t limit);
+std::optional<std::string> SectionFilePath(const BoardConfig& config, std::string_view name, int n,
+                                           std::size_t limit);
 
 // True when that file exists in section n's directory and can be read. Silent.
 bool FileInSection(Board& board, std::string_view name, int n);

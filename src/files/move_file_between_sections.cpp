@@ -51,8 +51,8 @@ bool MoveFileBetweenSections(Board& board, std::string_view name, int from, int 
   const BoardConfig& config = board.config;
   const std::string_view from_dir = SectionDirectory(config, from);
   const std::string_view to_dir = SectionDirectory(config, to);
-  SendLine(board, "From: " + std::string(from_dir) + std::string(name) + " To: " +
-                      std::string(to_dir) + std::string(name));
+  SendLine(board, "From: " + std::string(from_dir) + std::string(name) +
+                      " To: " + std::string(to_dir) + std::string(name));
   const auto source = SectionFilePath(config, name, from);
   const auto target = SectionFilePath(config, name, to);
   if (!source || !target) return false;

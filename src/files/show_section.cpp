@@ -27,11 +27,15 @@ void ShowSection(Board& board, int n) {
   if (private_section == 0) {
     if (IsSection(config, n)) ListSection(board, n);
   } else if (n == private_section) {
-    if (level < config.private_file_level) RefuseSection(board);
-    else ListSection(board, n);
+    if (level < config.private_file_level)
+      RefuseSection(board);
+    else
+      ListSection(board, n);
   } else if (n == uploads) {
-    if (level < config.upload_level) RefuseSection(board);
-    else ListSection(board, n);
+    if (level < config.upload_level)
+      RefuseSection(board);
+    else
+      ListSection(board, n);
   } else if (n >= 1 && n <= private_section - 2) {
     ListSection(board, n);
   }

@@ -52,7 +52,7 @@ int AskSection(Board& board) {
     SendBlankLines(board, 1);
     CallerColor(board, 'W');
     const int n = ReadNumber(board, static_cast<std::int16_t>(SectionCount(board.config)), 0,
-                                 "Which Section (List = ?): ");
+                             "Which Section (List = ?): ");
     if (n >= 0) return n;
   }
   return 0;

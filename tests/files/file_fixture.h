@@ -123,7 +123,8 @@ class FilesFixture : public CallFixture {
   }
   std::string Log() { return directory().Read("USERS/BOARDREC.BBS"); }
   // The list line of a test file.
-  static std::string Line(std::string_view name, std::uint64_t bytes, std::string_view description) {
+  static std::string Line(std::string_view name, std::uint64_t bytes,
+                          std::string_view description) {
     return ListLine(name, bytes, PackDosDateTime(TestFileTime()), description);
   }
   std::string_view Received() const { return caller_.received(); }

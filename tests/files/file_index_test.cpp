@@ -51,7 +51,8 @@ TEST_F(FileIndexTest, AMissingIndexIsEmptyAndTheSaveCreatesIt) {
 TEST_F(FileIndexTest, RecordsPastAThousandSurviveASave) {
   std::vector<FileEntry> entries;
   for (int i = 1; i <= 1003; ++i)
-    entries.push_back({CountedString<14>("F" + std::to_string(i)), 1, static_cast<std::int16_t>(i)});
+    entries.push_back(
+        {CountedString<14>("F" + std::to_string(i)), 1, static_cast<std::int16_t>(i)});
   WriteIndex(entries);
   LoadFileIndex(board());
   EXPECT_EQ(board().file_index.entries.size(), kMaxFileEntries);

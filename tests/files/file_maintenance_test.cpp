@@ -35,10 +35,9 @@ class FileMaintenanceTest : public testing::FilesFixture {
   void SetUp() override {
     FilesFixture::SetUp();
     WriteFile("FILES/UTILS/CHESS.ZIP", std::string(3000, 'c'));
-    utilities_ = testing::Join(ListHeader("Utilities"),
-                               {Line("DIR1.BBS", 600, kOwnListDescription),
-                                Line("CHESS.ZIP", 3000, kChessDescription),
-                                Line("ZIP.EXE", 9000, "The Packer")});
+    utilities_ = testing::Join(ListHeader("Utilities"), {Line("DIR1.BBS", 600, kOwnListDescription),
+                                                         Line("CHESS.ZIP", 3000, kChessDescription),
+                                                         Line("ZIP.EXE", 9000, "The Packer")});
     WriteList("FILES/UTILS/DIR1.BBS", utilities_);
     WriteIndex({{"DIR1.BBS", 1, 0}, {"CHESS.ZIP", 1, 12}, {"ZIP.EXE", 1, 3}});
   }
@@ -89,7 +88,8 @@ TEST_F(FileMaintenanceTest, RenameKeepsSizeDateAndDescriptionAndLaterOptionsUseT
   EXPECT_FALSE(Exists("FILES/UTILS/CHESS.ZIP"));
   const auto list = List("FILES/UTILS/DIR1.BBS");
   ASSERT_EQ(list.size(), utilities_.size());
-  EXPECT_EQ(list[5], "KINGS.ZIP   " + ChessTail().substr(0, 26) + BlankFilled("Kings And Queens", 40));
+  EXPECT_EQ(list[5],
+            "KINGS.ZIP   " + ChessTail().substr(0, 26) + BlankFilled("Kings And Queens", 40));
   EXPECT_TRUE(Contains(Received(), "Current: " + BlankFilled(kChessDescription, 40)));
   const auto index = Index();
   ASSERT_EQ(index.size(), 3u);
@@ -206,8 +206,9 @@ TEST_F(FileMaintenanceTest, DeleteWithNKeepsTheFileAndWithYRemovesIt) {
   caller_.WhenShows(std::string(kMenu), "").WhenShows(std::string(kOptionPrompt), "\r");
   RunMaintenance();
   EXPECT_TRUE(ScriptDone()) << Received();
-  EXPECT_TRUE(Contains(Received(), "CHESS.ZIP    Removed From FILES\\UTILS\\DIR1.BBS\r\n"
-                                   "File deleted from the directory)\r\n"));
+  EXPECT_TRUE(Contains(Received(),
+                       "CHESS.ZIP    Removed From FILES\\UTILS\\DIR1.BBS\r\n"
+                       "File deleted from the directory)\r\n"));
   EXPECT_TRUE(Exists("FILES/UTILS/CHESS.ZIP"));
   EXPECT_EQ(List("FILES/UTILS/DIR1.BBS").size(), utilities_.size() - 2);
   const auto index = Index();

@@ -105,8 +105,8 @@ TEST_F(FileMenuTest, PagesHoldSeventeenLinesInAlternatingColours) {
   EXPECT_TRUE(Contains(Received(), std::string(kGreen) + "LINE 01\r\n" + std::string(kWhite) +
                                        "LINE 02\r\n" + std::string(kGreen) + "LINE 03"));
   EXPECT_TRUE(Contains(Received(), std::string(kGreen) + "LINE 17\r\n"));
-  EXPECT_TRUE(Contains(Received(), std::string(kGreen) + "LINE 18\r\n" + std::string(kWhite) +
-                                       "LINE 19\r\n"))
+  EXPECT_TRUE(Contains(Received(),
+                       std::string(kGreen) + "LINE 18\r\n" + std::string(kWhite) + "LINE 19\r\n"))
       << "the second page starts green again";
   EXPECT_EQ(Count(Received(), kPagePrompt), 2u);
 }
@@ -313,8 +313,9 @@ TEST_F(TypeFileTest, ASecuredFileIsRefusedWithoutCountOrLogLine) {
       .WhenShows(std::string(kMenuPrompt), "Q");
   RunFileMenu(2);
   EXPECT_TRUE(ScriptDone()) << Received();
-  EXPECT_TRUE(Contains(Received(), "Unauthorized Action Requested - Restricted Access.\r\n"
-                                   "FRESH.TXT Is Secured!\r\n"));
+  EXPECT_TRUE(Contains(Received(),
+                       "Unauthorized Action Requested - Restricted Access.\r\n"
+                       "FRESH.TXT Is Secured!\r\n"));
   EXPECT_FALSE(Contains(Received(), "FRESH UPLOAD TEXT"));
   EXPECT_EQ(Index()[1].accesses, 0);
   EXPECT_EQ(Log(), "");
@@ -405,8 +406,9 @@ TEST_F(FileMenuTest, ExpertsGetTwoLinesAndQuestionMarkAnswersFromTheFullMenu) {
   LeaveMenu();
   RunFileMenu(5, true);
   EXPECT_TRUE(ScriptDone()) << Received();
-  EXPECT_TRUE(Contains(Received(), "(D)ownload (F)ile Listing (Q)uit (K)eyword (S)ign Off\r\n"
-                                   "(T)ype (U)pload (V)iew (W)here  (?) Display File Menu\r\n"));
+  EXPECT_TRUE(Contains(Received(),
+                       "(D)ownload (F)ile Listing (Q)uit (K)eyword (S)ign Off\r\n"
+                       "(T)ype (U)pload (V)iew (W)here  (?) Display File Menu\r\n"));
   EXPECT_EQ(Count(Received(), "THE FILE MENU SCREEN"), 1u);
   EXPECT_TRUE(Contains(Received(), "LINE 01"));
 }

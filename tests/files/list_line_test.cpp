@@ -10,8 +10,8 @@
 #include "files/file_entry_codec.h"
 #include "files/file_names.h"
 #include "files/file_sections.h"
-#include "platform/dos_date.h"
 #include "platform/clock.h"
+#include "platform/dos_date.h"
 
 namespace virl {
 namespace {
@@ -25,9 +25,9 @@ TEST(ListLine, SizeIsWholeBlocksOfEightToTheKAtLeastOne) {
     std::uint64_t bytes;
     int k;
   };
-  for (const Case c : {Case{0, 1}, Case{127, 1}, Case{1100, 1}, Case{1152, 2}, Case{10240, 10},
-                       Case{10241, 10}, Case{1024 * 9999, 9999}, Case{4194304, 4096},
-                       Case{std::uint64_t{1} << 34, 9999}}) {
+  for (const Case c :
+       {Case{0, 1}, Case{127, 1}, Case{1100, 1}, Case{1152, 2}, Case{10240, 10}, Case{10241, 10},
+        Case{1024 * 9999, 9999}, Case{4194304, 4096}, Case{std::uint64_t{1} << 34, 9999}}) {
     EXPECT_EQ(SizeInK(c.bytes), c.k) << c.bytes << " bytes";
   }
 }
@@ -35,8 +35,7 @@ TEST(ListLine, SizeIsWholeBlocksOfEightToTheKAtLeastOne) {
 TEST(ListLine, EntryLineHasItsColumns) {
   const std::string line =
       ListLine("README.TXT", 1152, Packed(1992, 3, 5), "A short text about the board");
-  EXPECT_EQ(line,
-            "README.TXT       2K Bytes   MAR 1992  A short text about the board            ");
+  EXPECT_EQ(line, "README.TXT       2K Bytes   MAR 1992  A short text about the board            ");
   EXPECT_EQ(line.size(), kListLineLength);
   EXPECT_EQ(ListLine("A", 0, Packed(2026, 12, 1), "x").substr(12, 20), "     1K Bytes   DEC ");
   EXPECT_EQ(ListLine("B", 10240, Packed(2026, 1, 1), "").substr(14, 11), "  10K Bytes");
@@ -91,12 +90,12 @@ TEST(FileNames, AcceptedAndRefusedNames) {
     const char* name;
     bool valid;
   };
-  for (const Case c : {Case{"A.B", true}, Case{"README", true}, Case{"FILE-1_2.ZIP", true},
-                       Case{"X.", true}, Case{"ABCDEFGH.ABC", true}, Case{".ZIP", false},
-                       Case{"ABCDEFGHI", false}, Case{"ABC.DEFG", false}, Case{"A.B.C", false},
-                       Case{"A B", false}, Case{"readme.txt", false}, Case{"", false},
-                       Case{"..", false}, Case{"..\\X", false}, Case{"A\\B", false},
-                       Case{"A/B", false}, Case{"C:X", false}, Case{"ABCDEFGHIJ.Z", false}}) {
+  for (const Case c :
+       {Case{"A.B", true}, Case{"README", true}, Case{"FILE-1_2.ZIP", true}, Case{"X.", true},
+        Case{"ABCDEFGH.ABC", true}, Case{".ZIP", false}, Case{"ABCDEFGHI", false},
+        Case{"ABC.DEFG", false}, Case{"A.B.C", false}, Case{"A B", false},
+        Case{"readme.txt", false}, Case{"", false}, Case{"..", false}, Case{"..\\X", false},
+        Case{"A\\B", false}, Case{"A/B", false}, Case{"C:X", false}, Case{"ABCDEFGHIJ.Z", false}}) {
     EXPECT_EQ(IsValidFileName(c.name), c.valid) << '"' << c.name << '"';
   }
 }

@@ -55,8 +55,9 @@ TEST_F(SectionFilesTest, AddingToASectionWithoutAListCreatesItWithoutHeader) {
   EXPECT_EQ(List("FILES/UPLOADS/DIR3.BBS"),
             std::vector<std::string>{Line("NEW.TXT", 1152, "Fresh From A Caller")});
   EXPECT_FALSE(Contains(Received(), "From: ")) << "nothing moves within the uploads section";
-  EXPECT_TRUE(Contains(Received(), "               1   5   10   15   20   25   30   35   40\r\n"
-                                   "40 space limit |...|....|....|....|....|....|....|....|\r\n"));
+  EXPECT_TRUE(Contains(Received(),
+                       "               1   5   10   15   20   25   30   35   40\r\n"
+                       "40 space limit |...|....|....|....|....|....|....|....|\r\n"));
 }
 
 TEST_F(SectionFilesTest, AnEmptyDescriptionIsAskedAgain) {
