@@ -8,6 +8,7 @@
 #include "board/banner.h"
 #include "board/board_config.h"
 #include "call/line_state.h"
+#include "files/file_index_state.h"
 #include "files/file_section_state.h"
 #include "line/serial_port_state.h"
 #include "messages/message_base.h"
@@ -38,6 +39,8 @@ struct Board {
   // Remote calls that completed their logon; stored in VIRL.DAT.
   std::int16_t caller_count = 0;
   FileSectionState file_section;
+  // Loaded only while someone is in the file system.
+  FileIndex file_index;
   UserFile users;
   MessageBase messages;  // the message index and what its readers share
 };

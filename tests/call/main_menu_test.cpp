@@ -243,17 +243,17 @@ TEST_F(MainMenuTest, DoorsAndFilesAreGuardedByTheirLevels) {
       {'F', 0, 7, "You Must Have An Access Level Of At Least 7 To Enter The File System", true},
       {'D', 12, 0, "You Must Have An Access Level Of At Least 1 To Enter The Doors", true},
       {'D', 2, 0, "The doors menu is not open yet.", false},
-      {'F', 0, 2, "The file system is not open yet.", false},
+      {'F', 0, 2, "FILEMENU.ASC Non-existent", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
     board().config.door_level = c.door_level;
     board().config.file_level = c.file_level;
     board().file_section.sysop_entry = true;
-    caller_.Dial()
-        .WhenShows(std::string(kFullPrompt), std::string(1, c.key))
-        .WaitFor(std::string(kFullPrompt))
-        .DropCarrier();
+    caller_.Dial().WhenShows(std::string(kFullPrompt), std::string(1, c.key));
+    // The file menu is left with Q.
+    if (c.key == 'F' && !c.refused) caller_.WhenShows("Select Option: ", "Q");
+    caller_.WaitFor(std::string(kFullPrompt)).DropCarrier();
     RunMenu(2);
     EXPECT_TRUE(ScriptDone()) << Received();
     EXPECT_NE(Received().find(c.shown), std::string::npos);
