@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/line_backend_factory.h"
@@ -72,6 +73,7 @@ void Machine::CloseConsole() {
 }
 
 void Machine::Halt(int exit_code) {
+  KillAllChildren();  // no program started for a call outlives the board
   CloseConsole();
   std::exit(exit_code);
 }
