@@ -15,7 +15,7 @@ namespace virl {
 namespace {
 
 // Bytes of the child's output sent on between looks at the caller's keys and the console.
-constexpr std::size_t kRelayBatch = 512;
+constexpr std::size_t kRelayBatch = 4096;
 
 // When the caller's minutes run out while the child runs: the minutes left when it started,
 // plus whatever the sysop grants meanwhile. The sysop has no limit.

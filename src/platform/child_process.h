@@ -29,7 +29,7 @@ class ChildProcess final : public WaitSource {
   static constexpr Duration kKillGrace = seconds{5};
   // After the child ended: how long output still on its way may take to drain.
   static constexpr Duration kDrainLimit = milliseconds{500};
-  static constexpr std::size_t kOutputBuffer = 4096;
+  static constexpr std::size_t kOutputBuffer = 16384;
   // After the child ended: how often, and how long, what is left of its group is reaped.
   static constexpr Duration kSweepInterval = milliseconds{10};
   static constexpr Duration kSweepLimit = seconds{2};
