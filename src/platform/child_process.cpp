@@ -121,6 +121,7 @@ int ChildProcess::Start(const ExecPlan& plan, ChildTerminal terminal) {
   if (plan.file.empty() || plan.argv.empty()) return kExecNotFound;
   std::vector<std::string> words = plan.argv;
   std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);

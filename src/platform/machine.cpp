@@ -38,6 +38,7 @@ Machine::Machine(const MachineOptions& options)
   waiter_.Attach(com2_);
 
   SetRuntimeErrorHandler([this](int error) {
+    KillAllChildren();
     console_.WriteLine("Runtime error " + std::to_string(error));
     CloseConsole();
   });

@@ -191,8 +191,10 @@ TEST_F(DoorMenuTest, RemoteShellsRunRcttyAndReportWhatFails) {
   directory().Write("RCTTY.BAT", "printf 'REMOTE SHELL %s\\r\\n' \"$#\"\n");
   caller_.Dial().WaitFor("REMOTE SHELL 0");
   Connect();
+  board().caller.access_level = kSysopLevel;  // the sysop's own call: no time limit
   SysopShell(board(), 1);
-  EXPECT_TRUE(ScriptDone());
+  t_.machine().waiter().WaitFor(std::chrono::seconds(5), [&] { return caller_.finished(); });
+  EXPECT_TRUE(ScriptDone()) << Received();
   EXPECT_NE(Received().find("Type EXIT < CR > To Return To VIRL"), std::string::npos);
 
   std::filesystem::remove(directory().path() / "RCTTY.BAT");
