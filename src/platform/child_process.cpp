@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -330,6 +331,18 @@ void ChildProcess::CloseFds() {
 void KillAllChildren() {
   for (const pid_t group : LiveGroups())
     killpg(group, SIGKILL);
+  // Reaped before the board goes: nobody else may ever reap them. The killed die at once;
+  // an orphan may take a moment to be handed to the board, so look again briefly.
+  for (const pid_t group : LiveGroups()) {
+    for (int tries = 0; tries < 200; ++tries) {
+      while (waitpid(-group, nullptr, WNOHANG) > 0) {
+      }
+      if (killpg(group, 0) != 0) break;
+      const timespec pause{.tv_sec = 0, .tv_nsec = 1'000'000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  LiveGroups().clear();
 }
 
 }  // namespace virl

@@ -14,6 +14,7 @@
 #include "support/board_process.h"
 #include "support/loopback.h"
 #include "support/telnet_client.h"
+#include "support/tmux_session.h"
 #include "support/user_file_bytes.h"
 
 namespace virl {
@@ -135,6 +136,58 @@ TEST_F(DoorCall, ADoorDeafToTheHangUpGoesWithinSixSecondsAndTheNextCallerIsAnswe
   TelnetClient next(port_);
   ASSERT_TRUE(next.connected());
   EXPECT_TRUE(next.WaitFor(kNamePrompt, seconds(30))) << next.received();
+}
+
+// F10 at the console while a caller is in a door: the board ends with exit code 0 and takes
+// the door's whole process group with it, even one deaf to SIGHUP.
+TEST(DoorAtTheConsole, ShuttingTheBoardDownEndsTheDoorToo) {
+  if (!testing::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing::ScratchDir board_dir;
+  std::filesystem::copy(VIRL_DEMO_DIR, board_dir.path(), std::filesystem::copy_options::recursive);
+  UserRecord grace;
+  grace.name = "GRACE HOPPER";
+  grace.access_level = 5;
+  grace.record_number = 1;
+  grace.active = 1;
+  grace.hotkeys = 1;
+  grace.password = "COBOL";
+  grace.clear_screen_code = "\x0c";
+  grace.backspace_char = 8;
+  grace.linefeed_char = 10;
+  grace.screen_type = 1;
+  board_dir.Write("USERS/USERIDS.BBS", testing::UserFileBytes({grace}));
+  board_dir.Write("DOOR2.BAT", "trap '' HUP\necho $$ > door.pid\nprintf 'STUBBORN\\r\\n'\n"
+                               "while :; do sleep 1; done\n");
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  testing::TmuxSession tmux;
+  ASSERT_TRUE(tmux.Start(VIRL_BINARY, {}, board_dir.path().string(),
+                         {"VIRL_COM1=telnet:127.0.0.1:" + std::to_string(port)}, 80, 25,
+                         "screen-256color"));
+  ASSERT_TRUE(tmux.Shows("Awaiting Caller:"));
+
+  TelnetClient caller(port);
+  ASSERT_TRUE(caller.connected());
+  ASSERT_TRUE(caller.Answer(kNamePrompt, "GRACE HOPPER\r")) << caller.received();
+  ASSERT_TRUE(caller.Answer("Password    ? ", "COBOL\r")) << caller.received();
+  while (caller.received().find("Checking Your Mailbox") == std::string::npos &&
+         caller.WaitFor("Press Enter To Continue ", seconds(5))) {
+    caller.Type("\r");
+  }
+  ASSERT_TRUE(caller.Answer(" Select Option: ", "D")) << caller.received();
+  ASSERT_TRUE(caller.Answer(kDoorPrompt, "2\r")) << caller.received();
+  ASSERT_TRUE(caller.WaitFor("STUBBORN")) << caller.received();
+  ASSERT_TRUE(tmux.Shows("STUBBORN"));  // the console shows the door's output too
+  const pid_t group = std::stoi(board_dir.Read("door.pid"));
+
+  tmux.SendKeys({"F10"});
+  EXPECT_EQ(tmux.WaitForExit(), "0\n");
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    gone = killpg(group, 0) != 0 && errno == ESRCH;
+    if (!gone) std::this_thread::sleep_for(milliseconds(10));
+  }
+  EXPECT_TRUE(gone) << "the door outlived the board";
+  EXPECT_TRUE(caller.WaitForClose(seconds(5)));
 }
 
 }  // namespace
