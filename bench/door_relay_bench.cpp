@@ -142,7 +142,8 @@ void BM_DoorOutputThroughTheRelay(benchmark::State& state) {
     state.SkipWithError("the call did not connect");
     return;
   }
-  call.dir().Write("BIG.BAT", "head -c " + std::to_string(kPayload) + " /dev/zero | tr '\\0' A\n");
+  call.dir().Write("BIG.TXT", std::string(kPayload, 'A'));
+  call.dir().Write("BIG.BAT", "exec cat BIG.TXT\n");
   for (auto _ : state) {
     const std::size_t goal = call.client().received() + kPayload;
     const auto start = SteadyClock::now();
