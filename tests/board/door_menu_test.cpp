@@ -153,6 +153,27 @@ TEST_F(DoorMenuTest, TheSysopThrowsTheCallerOffWhileADoorRuns) {
   EXPECT_FALSE(CallerPresent(board()));
 }
 
+// F8 breaks into a door for a chat; when the chat ends, the door has the line again and gets
+// the caller's next key, not what he typed in the chat.
+TEST_F(DoorMenuTest, TheSysopBreaksIntoADoorAndHandsItBack) {
+  constexpr std::uint8_t kCtrlQ = 17;
+  caller_.Dial()
+      .WhenShows(std::string(kPrompt), "1\r")
+      .WaitFor("KEY? ")
+      .SysopExtendedKey(scan::F(8))
+      .WhenShows("this is the SYSOP breaking in!", "hi")
+      .SysopKey(kCtrlQ)
+      .SysopKey(kCtrlQ)
+      .Wait(std::chrono::seconds(1))
+      .Type("z")
+      .WhenShows("GOT z", "")
+      .WhenShows(std::string(kPrompt), "\r");
+  RunDoorMenu();
+  EXPECT_TRUE(ScriptDone()) << Received();
+  EXPECT_EQ(Received().find("GOT h"), std::string::npos);
+  EXPECT_TRUE(CallerPresent(board()));
+}
+
 // A caller whose minutes are gone is not kept in a door.
 TEST_F(DoorMenuTest, ADoorEndsWhenTheCallersTimeIsUp) {
   directory().Write("DOOR4.BAT", "printf 'PLAYING\\r\\n'\nsleep 600\n");
