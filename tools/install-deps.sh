@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   tmux
   libtelnet-dev libvterm-dev lrzsz
+  unzip
 )
 
 missing=()

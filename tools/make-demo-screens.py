@@ -272,8 +272,7 @@ menu("BULLET", "BULLETINS", BULLETINS,
       "ENTER alone returns to the main menu."], columns=1)
 
 DOORS = [
-    ("1", "First Door  - example slot for the sysop's first program"),
-    ("2", "Second Door - example slot for the sysop's second program"),
+    ("1", "Guess-A-Number - find the board's number from 1 to 100"),
 ]
 menu("DOORS", "DOORS", DOORS,
      ["Type a door number and press ENTER; you come back here when it ends.",
@@ -364,7 +363,7 @@ screen("WELCOME",
            "  {Y}Bulletins{w}  - news about the board, from the main menu",
            "  {Y}Messages{w}   - public talk and private mail",
            "  {Y}Files{w}      - utilities and text files to download",
-           "  {Y}Doors{w}      - outside programs, once the sysop adds them",
+           "  {Y}Doors{w}      - outside programs: try Guess-A-Number",
            "",
            "Your time for today is shown under the main menu.",
        ]), title="WELCOME"))

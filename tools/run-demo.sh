@@ -7,13 +7,15 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/release virl >/dev/null
+ninja -C build/release virl virl-door >/dev/null
 
 board=build/demo-board
 if [ ! -d "$board" ]; then
   mkdir -p "$board"
   cp -R demo/. "$board"/
 fi
+# The sample door that DOOR1.BAT starts, fresh from the build.
+cp build/release/virl-door "$board"/
 cd "$board"
 
 # One screen on how to call the board, before the console takes the terminal over.

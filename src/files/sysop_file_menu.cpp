@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "board/sysop_shell.h"
 #include "files/file_menu.h"
 #include "files/file_sections.h"
 #include "terminal/caller_input.h"
@@ -17,12 +18,15 @@ struct SysopFileCommand {
   void (*run)(Board& board);
 };
 
+// The DOS shell, in the file maintenance's style.
+void FileShell(Board& board) { SysopShell(board, 2); }
+
 void ListSections(Board& board) {
   SectionListingLoop(board, SectionCount(board.config));
 }
 
 constexpr std::array kCommands = {
-    SysopFileCommand{'D', FileMaintenanceShell}, SysopFileCommand{'E', EditFileEntry},
+    SysopFileCommand{'D', FileShell}, SysopFileCommand{'E', EditFileEntry},
     SysopFileCommand{'I', InstallUpload},        SysopFileCommand{'K', AskKeywordAndSearch},
     SysopFileCommand{'L', ListSections},         SysopFileCommand{'T', TypeFile},
     SysopFileCommand{'V', ViewArchive},          SysopFileCommand{'W', WhereIsFile},

@@ -35,9 +35,5 @@ bool MoveEntryToSection(Board& board, std::string_view name, std::string_view fr
 void DeleteFileEntry(Board& board, std::string_view name);
 // Indexes a file found in the uploads directory into a chosen section.
 void InstallUpload(Board& board);
-// The DOS shell of the maintenance menu.
-void FileMaintenanceShell(Board& board);
-// Its argument line for the command processor.
-std::string ShellArguments(const Board& board);
 
 }  // namespace virl

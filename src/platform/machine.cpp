@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/child_process.h"
 #include "platform/cp437.h"
 #include "platform/dos_error.h"
 #include "platform/line_backend_factory.h"
@@ -37,6 +38,7 @@ Machine::Machine(const MachineOptions& options)
   waiter_.Attach(com2_);
 
   SetRuntimeErrorHandler([this](int error) {
+    KillAllChildren();
     console_.WriteLine("Runtime error " + std::to_string(error));
     CloseConsole();
   });
@@ -72,6 +74,7 @@ void Machine::CloseConsole() {
 }
 
 void Machine::Halt(int exit_code) {
+  KillAllChildren();  // no program started for a call outlives the board
   CloseConsole();
   std::exit(exit_code);
 }

@@ -49,8 +49,13 @@ void Waiter::RunRound(Instant wake, bool may_sleep) {
   }
 
   const Instant now = Now();
+  const bool real_time =
+      !clock_.IsSimulated() ||
+      std::any_of(sources_.begin(), sources_.end(),
+                  [](const WaitSource* source) { return source->FollowsRealTime(); });
+  const auto slept_from = std::chrono::steady_clock::now();
   int timeout_ms = 0;
-  if (may_sleep && wake > now && !clock_.IsSimulated()) {
+  if (may_sleep && wake > now && real_time) {
     if (wake == kForever) {
       timeout_ms = -1;
     } else {
@@ -71,7 +76,11 @@ void Waiter::RunRound(Instant wake, bool may_sleep) {
       fd.revents = 0;
   }
 
-  if (clock_.IsSimulated() && may_sleep && ready == 0 && wake > now) {
+  if (clock_.IsSimulated() && real_time) {
+    // The host's time passed while a child ran: the simulated clock moves by as much.
+    const Instant moved = now + (std::chrono::steady_clock::now() - slept_from);
+    static_cast<SimulatedClock&>(clock_).AdvanceTo(std::min(moved, std::max(wake, now)));
+  } else if (clock_.IsSimulated() && may_sleep && ready == 0 && wake > now) {
     if (wake == kForever) {
       // Nothing can ever happen: a test forgot to schedule what the board waits for.
       std::fputs("simulated clock: the board waits forever with nothing scheduled\n", stderr);

@@ -26,6 +26,10 @@ class WaitSource {
   // Does whatever is due. `ready` holds, in order, the descriptors this source gave with
   // their revents filled in.
   virtual void Service(std::span<const pollfd> ready, Instant now) = 0;
+  // True while this source waits on something outside the process that runs in real time
+  // (a child program): a simulated clock then sleeps and moves with the host's instead of
+  // jumping ahead.
+  virtual bool FollowsRealTime() const { return false; }
 };
 
 class Waiter {

@@ -242,7 +242,7 @@ TEST_F(MainMenuTest, DoorsAndFilesAreGuardedByTheirLevels) {
       {'D', 5, 0, "You Must Have An Access Level Of At Least 5 To Enter The Doors", true},
       {'F', 0, 7, "You Must Have An Access Level Of At Least 7 To Enter The File System", true},
       {'D', 12, 0, "You Must Have An Access Level Of At Least 1 To Enter The Doors", true},
-      {'D', 2, 0, "The doors menu is not open yet.", false},
+      {'D', 2, 0, " Select Option or Press (ENTER) To Exit: ", false},
       {'F', 0, 2, "FILEMENU.ASC Non-existent", false},
   };
   for (const Case& c : cases) {
@@ -250,10 +250,11 @@ TEST_F(MainMenuTest, DoorsAndFilesAreGuardedByTheirLevels) {
     board().config.door_level = c.door_level;
     board().config.file_level = c.file_level;
     board().file_section.sysop_entry = true;
-    caller_.Dial().WhenShows(std::string(kFullPrompt), std::string(1, c.key));
-    // The file menu is left with Q.
-    if (c.key == 'F' && !c.refused) caller_.WhenShows("Select Option: ", "Q");
-    caller_.WaitFor(std::string(kFullPrompt)).DropCarrier();
+    testing::ScriptedCaller& script =
+        caller_.Dial().WhenShows(std::string(kFullPrompt), std::string(1, c.key));
+    if (c.key == 'D' && !c.refused) script.WhenShows(std::string(c.shown), "\r");  // the doors menu
+    if (c.key == 'F' && !c.refused) script.WhenShows("Select Option: ", "Q");     // the file menu
+    script.WaitFor(std::string(kFullPrompt)).DropCarrier();
     RunMenu(2);
     EXPECT_TRUE(ScriptDone()) << Received();
     EXPECT_NE(Received().find(c.shown), std::string::npos);

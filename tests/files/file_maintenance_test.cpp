@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "board/sysop_shell.h"
 #include "files/file_fixture.h"
 #include "files/file_index.h"
 #include "files/file_menu.h"
@@ -349,14 +350,10 @@ TEST_F(FileMaintenanceTest, AMoveWhoseCopyFailsLosesNothing) {
 }
 
 TEST_F(FileMaintenanceTest, TheShellRunsTheCommandProcessorAndReportsWhatFailed) {
-  board().config.main_path = "C:\\BBS\\";
-  EXPECT_EQ(ShellArguments(board()), "/C C:\\BBS\\RCTTY.BAT");
-  board().line.local_mode = true;
-  EXPECT_EQ(ShellArguments(board()), "/C COMMAND.COM");
-  board().line.local_mode = false;
+  board().config.main_path = "C:\\BBS\\";  // no RCTTY.BAT there
   caller_.Dial().WhenShows("Press Enter To Continue ", "\r");
   Connect();
-  FileMaintenanceShell(board());
+  SysopShell(board(), 2);
   EXPECT_TRUE(ScriptDone()) << Received();
   EXPECT_TRUE(Contains(Received(), "Type EXIT <CR> to return to VIRL\r\n"));
   EXPECT_FALSE(Contains(Received(), "Can't Find Command.Com")) << "the local screen only";
