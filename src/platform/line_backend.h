@@ -56,6 +56,10 @@ class LineBackend : public WaitSource {
   // Speed and format changed; only hardware cares.
   virtual void SetFormat(const LineFormat& format) { (void)format; }
 
+  // A child program (a door, a shell, the transfer driver) owns the line while `owns` is
+  // set: bytes pass untranslated both ways.
+  virtual void SetChildOwnsLine(bool owns) { (void)owns; }
+
  protected:
   void NotifyChanged() {
     if (listener_) listener_();
