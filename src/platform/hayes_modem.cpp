@@ -82,11 +82,7 @@ HayesModem::HayesModem(Clock& clock, std::uint16_t connect_speed)
 
 // --- the DTE side ---
 
-bool HayesModem::CanSend() const {
-  return state_ != ModemState::kOnline || remote_backlog_ + to_remote_.size() < kSendHardLimit;
-}
-
-void HayesModem::Send(std::uint8_t byte) {
+void HayesModem::SendSlow(std::uint8_t byte) {
   if (state_ == ModemState::kOnline) {
     OnlineByte(byte);
     return;

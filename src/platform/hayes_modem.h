@@ -97,8 +97,21 @@ class HayesModem final : public LineBackend {
   HayesModem& operator=(const HayesModem&) = delete;
 
   // --- LineBackend (the DTE side) ---
-  bool CanSend() const override;
-  void Send(std::uint8_t byte) override;
+  bool CanSend() const override {
+    return state_ != ModemState::kOnline ||
+           remote_backlog_ + to_remote_.size() < kSendHardLimit;
+  }
+  void Send(std::uint8_t byte) override {
+    // Ordinary data online, with no escape in progress and this round's time already read:
+    // gathered for the caller at once (the bulk of a long screen goes this way).
+    if (state_ == ModemState::kOnline && data_stamped_ && byte != settings_.s[2] &&
+        escape_count_ == 0 && !escape_at_ && remote_ != nullptr &&
+        to_remote_.size() + 1 < kRemoteBatch) {
+      to_remote_.push_back(static_cast<char>(byte));
+      return;
+    }
+    SendSlow(byte);
+  }
   bool HasReceived() const override;
   std::uint8_t TakeReceived() override;
   void SetControlLines(bool dtr, bool rts) override;
@@ -178,6 +191,8 @@ class HayesModem final : public LineBackend {
   enum class LineScan { kWaitA, kWaitT, kCommand };
 
   Instant Now() const { return clock_.Now(); }
+
+  void SendSlow(std::uint8_t byte);
 
   // Command mode.
   void CommandModeByte(std::uint8_t byte);

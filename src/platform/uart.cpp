@@ -66,7 +66,7 @@ LineFormat Uart::format() const {
   return format;
 }
 
-std::uint8_t Uart::Read(int offset) {
+std::uint8_t Uart::ReadRegister(int offset) {
   if (backend() == nullptr) return 0xFF;
   std::uint8_t value = 0;
   switch (offset & 7) {

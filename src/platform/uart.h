@@ -55,7 +55,30 @@ class Uart final : public WaitSource {
   Uart(const Uart&) = delete;
   Uart& operator=(const Uart&) = delete;
 
-  std::uint8_t Read(int offset);
+  std::uint8_t Read(int offset) {
+    // The registers a driver's interrupt handler reads for every byte, answered here; the
+    // rest in ReadRegister().
+    if (attached_ && backend_ != nullptr && !(lcr_ & uart::kLcrDlab)) {
+      switch (offset & 7) {
+        case uart::kInterruptEnable:
+          return ier_;
+        case uart::kInterruptId: {
+          const std::uint8_t value = PendingInterrupt();
+          if (value == 0x02) {
+            thre_pending_ = false;  // reading IIR acknowledges "THR empty"
+            RaiseLine();
+          }
+          return value;
+        }
+        case uart::kModemStatus:
+          if ((msr_ & 0x0F) == 0) return msr_;
+          break;
+        default:
+          break;
+      }
+    }
+    return ReadRegister(offset);
+  }
   void Write(int offset, std::uint8_t value);
 
   // The backend, attaching it if that has not happened yet; none when the port is absent.
@@ -75,6 +98,7 @@ class Uart final : public WaitSource {
 
  private:
   void Attach();
+  std::uint8_t ReadRegister(int offset);
   // A line turn now: the holding register and whatever the handler writes meanwhile go out.
   void DrainTransmitter();
   // Moves bytes between the holding registers and the backend and sets the IRQ line from
