@@ -61,7 +61,8 @@ void BM_IdleBoardCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleBoardCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// A key typed at the name prompt and its echo, over loopback telnet, against the real board.
+// A key typed at the name prompt and its echo, over loopback telnet, against the real board;
+// keys come no faster than the line carries them.
 void BM_EchoRoundTrip(benchmark::State& state) {
   const std::uint16_t port = FreeLoopbackPort();
   BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
@@ -88,6 +89,9 @@ void BM_EchoRoundTrip(benchmark::State& state) {
     (void)!write(fd, "\b", 1);
     received.clear();
     ReadUntilText(fd, received, "\b \b", seconds(5));
+    // The line carries a character every 10 bit times (4.2 ms at 2400): keys typed faster
+    // than that wait for the line, so the next key comes a little later, as from a person.
+    std::this_thread::sleep_for(milliseconds(10));
   }
   close(fd);
   if (samples.empty()) return;

@@ -251,9 +251,9 @@ TEST(TelnetCall, ARawClientPastingEachAnswerInOneWriteRegisters) {
   EXPECT_EQ(users.substr(54, 7), "\x06" "SESAME");
 }
 
-// A UTF-8 terminal answers the cursor position request in column 2: the name prompt comes
-// soon after, and the demo's ANSI art arrives as UTF-8.
-TEST(TelnetCall, AUtf8TerminalIsDetectedAndGetsTheArtInUtf8) {
+// A UTF-8 terminal answers the cursor position request in column 2 and goes on to the name
+// prompt; its answer never reaches the board as typed keys.
+TEST(TelnetCall, AUtf8TerminalAnsweringTheProbeGoesOnToTheNamePrompt) {
   const std::uint16_t port = testing::FreeLoopbackPort();
   testing::BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
   ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
@@ -263,6 +263,9 @@ TEST(TelnetCall, AUtf8TerminalIsDetectedAndGetsTheArtInUtf8) {
   caller.Send("\x1b[1;2R");
   ASSERT_TRUE(caller.WaitFor(kNamePrompt)) << caller.received();
   EXPECT_NE(caller.received().find("VIRL Demonstration Board"), std::string::npos);
+  caller.Type("Ada Lovelace\r");
+  EXPECT_TRUE(caller.WaitFor("Your Name Is ADA LOVELACE (Y/N)? ")) << caller.received();
 }
+
 }  // namespace
 }  // namespace virl
