@@ -119,7 +119,7 @@ void Uart::DrainTransmitter() {
   line_turn_ = false;
 }
 
-void Uart::Write(int offset, std::uint8_t value) {
+void Uart::WriteRegister(int offset, std::uint8_t value) {
   if (backend() == nullptr) return;
   // Output written before a change of the control lines, speed or format has left the line
   // by the time the change takes effect, as on an unpaced line it would have.

@@ -79,7 +79,23 @@ class Uart final : public WaitSource {
     }
     return ReadRegister(offset);
   }
-  void Write(int offset, std::uint8_t value);
+  void Write(int offset, std::uint8_t value) {
+    // A byte the handler writes during a line turn goes straight out, as Update() would send
+    // it; everything else in WriteRegister().
+    if ((offset & 7) == uart::kData && line_turn_ && !updating_ && !thr_full_ &&
+        backend_ != nullptr && !(lcr_ & uart::kLcrDlab) && !(mcr_ & uart::kMcrLoop) &&
+        backend_->CanSend()) {
+      backend_->Send(value);
+      thre_pending_ = true;
+      if (!data_ready_ && backend_may_have_data_) {
+        Update();  // the receiver's turn, as after any register access
+      } else {
+        RaiseLine();
+      }
+      return;
+    }
+    WriteRegister(offset, value);
+  }
 
   // The backend, attaching it if that has not happened yet; none when the port is absent.
   LineBackend* backend() {
@@ -99,6 +115,7 @@ class Uart final : public WaitSource {
  private:
   void Attach();
   std::uint8_t ReadRegister(int offset);
+  void WriteRegister(int offset, std::uint8_t value);
   // A line turn now: the holding register and whatever the handler writes meanwhile go out.
   void DrainTransmitter();
   // Moves bytes between the holding registers and the backend and sets the IRQ line from
