@@ -1,5 +1,6 @@
 // The serial line's costs: what an idle board waiting for a call burns, how fast a key comes
-// back as its echo over loopback telnet, and how fast caller output flows from SendText
+// back as its echo over loopback telnet, how long a caller waits for the name prompt with and
+// without the charset probe, and how fast caller output flows from SendText
 // through the rings, the UART model and the virtual modem to a telnet client (beside a plain
 // loopback socket copy of the same bytes).
 #include <arpa/inet.h>
@@ -60,7 +61,8 @@ void BM_IdleBoardCpu(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleBoardCpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
-// A key typed at the name prompt and its echo, over loopback telnet, against the real board.
+// A key typed at the name prompt and its echo, over loopback telnet, against the real board;
+// keys come no faster than the line carries them.
 void BM_EchoRoundTrip(benchmark::State& state) {
   const std::uint16_t port = FreeLoopbackPort();
   BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
@@ -87,6 +89,9 @@ void BM_EchoRoundTrip(benchmark::State& state) {
     (void)!write(fd, "\b", 1);
     received.clear();
     ReadUntilText(fd, received, "\b \b", seconds(5));
+    // The line carries a character every 10 bit times (4.2 ms at 2400): keys typed faster
+    // than that wait for the line, so the next key comes a little later, as from a person.
+    std::this_thread::sleep_for(milliseconds(10));
   }
   close(fd);
   if (samples.empty()) return;
@@ -95,6 +100,48 @@ void BM_EchoRoundTrip(benchmark::State& state) {
   state.counters["p99_us"] = samples[samples.size() * 99 / 100];
 }
 BENCHMARK(BM_EchoRoundTrip)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// From the connection to the name prompt, against the real board: without the charset probe
+// (VIRL_CHARSET=cp437), with it and a terminal that answers at once (a UTF-8 one), and with it
+// and a terminal that never answers (the probe's whole wait).
+void BM_ConnectToNamePrompt(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const std::uint16_t port = FreeLoopbackPort();
+  BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port,
+                     {{"VIRL_CHARSET", mode == 0 ? "cp437" : "auto"}});
+  int calls = 0;
+  for (auto _ : state) {
+    if (!board.ConsoleShows("Awaiting Caller: ", calls + 1)) {
+      state.SkipWithError("the board is not waiting");
+      break;
+    }
+    const auto start = SteadyClock::now();
+    const int fd = ConnectLoopback(port);
+    std::string received;
+    if (mode == 1) {
+      if (fd < 0 || !ReadUntilText(fd, received, "\x1b[6n", seconds(10))) {
+        state.SkipWithError("no probe");
+        break;
+      }
+      (void)!write(fd, "\x1b[1;2R", 7);
+    }
+    if (fd < 0 || !ReadUntilText(fd, received, "What Is Your First & Last Name? ", seconds(20))) {
+      state.SkipWithError("no name prompt");
+      break;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - start).count());
+    close(fd);
+    ++calls;
+  }
+}
+BENCHMARK(BM_ConnectToNamePrompt)
+    ->ArgName("probe")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Counts what a loopback client receives, from its own thread.
 class CountingClient {

@@ -45,7 +45,7 @@ void AnsiConsole::Write(std::uint8_t byte) {
   }
 }
 
-std::uint8_t AnsiConsole::attribute() const {
+std::uint8_t AnsiConsole::ComputeAttribute() const {
   const Rendition& r = rendition_;
   const std::uint8_t background = r.reverse ? r.foreground : r.background;
   std::uint8_t foreground = r.reverse ? r.background : r.foreground;
@@ -63,10 +63,12 @@ void AnsiConsole::set_attribute(std::uint8_t attribute) {
       .bright = (attribute & 0x08) != 0,
       .blink = (attribute & 0x80) != 0,
   };
+  attribute_ = ComputeAttribute();
 }
 
 void AnsiConsole::Reset() {
   rendition_ = Rendition{};
+  attribute_ = ComputeAttribute();
   state_ = State::kText;
   saved_row_ = 0;
   saved_column_ = 0;
@@ -251,6 +253,7 @@ void AnsiConsole::SelectGraphicRendition() {
       }
     }
   }
+  attribute_ = ComputeAttribute();
 }
 
 void AnsiConsole::EraseInDisplay(int mode) {

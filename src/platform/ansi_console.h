@@ -21,7 +21,7 @@ class AnsiConsole {
   void Write(std::string_view bytes);
 
   // The PC attribute new cells get: blink (bit 7), background, intensity (bit 3), foreground.
-  std::uint8_t attribute() const;
+  std::uint8_t attribute() const { return attribute_; }
   void set_attribute(std::uint8_t attribute);
 
   // BEL calls it; without one BEL does nothing.
@@ -57,6 +57,8 @@ class AnsiConsole {
   void CollectSequence(std::uint8_t byte);
   void Dispatch(std::uint8_t final_byte);
   void SelectGraphicRendition();
+  // The attribute of the current rendition, kept in attribute_ (every character needs it).
+  std::uint8_t ComputeAttribute() const;
   void EraseInDisplay(int mode);
   void EraseInLine(int mode);
   void EraseCells(int row, int first_column, int last_column);
@@ -73,6 +75,7 @@ class AnsiConsole {
   int parameter_index_ = 0;  // reaches kMaxParameters once extra parameters are being dropped
   bool unsupported_sequence_ = false;
   Rendition rendition_;
+  std::uint8_t attribute_ = 0x07;
   int saved_row_ = 0;
   int saved_column_ = 0;
 };

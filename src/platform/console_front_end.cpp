@@ -193,7 +193,11 @@ void CursesFrontEnd::ReadKeys() {
       full_redraw_ = true;
     }
     for (const PcKey& pc_key : TranslateTerminalKey(key)) {
-      if (!keyboard_.Push(pc_key)) beep();  // a full buffer drops the key, as the BIOS does
+      if (key_sink_) {
+        key_sink_(pc_key);
+      } else if (!keyboard_.Push(pc_key)) {
+        beep();  // a full buffer drops the key, as the BIOS does
+      }
     }
   }
 }

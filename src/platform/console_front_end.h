@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -57,6 +59,9 @@ class CursesFrontEnd final : public WaitSource {
 
   void Beep();
 
+  // Where the sysop's keys go; none: straight into the BIOS keyboard buffer.
+  void set_key_sink(std::function<void(PcKey)> sink) { key_sink_ = std::move(sink); }
+
   void CollectPollFds(std::vector<pollfd>& fds) override;
   std::optional<Instant> NextDeadline() const override;
   void Service(std::span<const pollfd> ready, Instant now) override;
@@ -78,6 +83,7 @@ class CursesFrontEnd final : public WaitSource {
 
   VideoMemory& video_;
   BiosKeyboard& keyboard_;
+  std::function<void(PcKey)> key_sink_;
   Terminal terminal_;
   ::screen* screen_ = nullptr;
   bool suspended_ = false;

@@ -6,17 +6,27 @@
 
 namespace virl {
 
+namespace {
+constexpr std::size_t kTranscriptBlock = 8192;
+}
+
 void DosConsole::WriteChar(std::uint8_t ch) {
   ansi_.Write(ch);
   if (transcript_ == nullptr) return;
   transcript_line_open_ = ch != '\n';
-  if (ch < 32 || ch == 127) {
-    std::fputc(ch, transcript_);
+  if (ch < 128) {
+    pending_.push_back(static_cast<char>(ch));
   } else {
-    std::string utf8;
-    AppendUtf8(utf8, Cp437ToUnicode(ch));
-    std::fwrite(utf8.data(), 1, utf8.size(), transcript_);
+    AppendUtf8(pending_, Cp437ToUnicode(ch));
   }
+  if (pending_.size() >= kTranscriptBlock) WritePending();
+}
+
+void DosConsole::WritePending() {
+  if (transcript_ != nullptr && !pending_.empty()) {
+    std::fwrite(pending_.data(), 1, pending_.size(), transcript_);
+  }
+  pending_.clear();
 }
 
 void DosConsole::Write(std::string_view text) {
@@ -35,11 +45,12 @@ void DosConsole::ClearScreen() {
 }
 
 void DosConsole::FlushTranscript() {
+  WritePending();
   if (transcript_ != nullptr) std::fflush(transcript_);
 }
 
 void DosConsole::EndTranscriptLine() {
-  if (transcript_ != nullptr && transcript_line_open_) std::fputc('\n', transcript_);
+  if (transcript_ != nullptr && transcript_line_open_) pending_.push_back('\n');
   transcript_line_open_ = false;
 }
 

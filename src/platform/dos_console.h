@@ -1,10 +1,12 @@
 // The DOS character output service with the ANSI console driver loaded: what the board writes
 // to the local screen goes through the ANSI interpreter into video memory. Headless, the same
 // bytes can also be copied to a transcript (standard output), with CP437 turned into UTF-8.
+// The transcript is gathered here and written in blocks, not a stdio call per character.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/ansi_console.h"
@@ -25,7 +27,10 @@ class DosConsole final : public WaitSource {
   void ClearScreen();
 
   // Where a copy of everything written goes; none by default.
-  void set_transcript(std::FILE* transcript) { transcript_ = transcript; }
+  void set_transcript(std::FILE* transcript) {
+    WritePending();
+    transcript_ = transcript;
+  }
   void FlushTranscript();
   // Ends the transcript's last line if it is open, so that whatever follows starts afresh.
   void EndTranscriptLine();
@@ -36,7 +41,10 @@ class DosConsole final : public WaitSource {
 
  private:
   AnsiConsole& ansi_;
+  void WritePending();
+
   std::FILE* transcript_ = nullptr;
+  std::string pending_;  // transcript text not yet handed to stdio
   bool transcript_line_open_ = false;
 };
 

@@ -82,11 +82,7 @@ HayesModem::HayesModem(Clock& clock, std::uint16_t connect_speed)
 
 // --- the DTE side ---
 
-bool HayesModem::CanSend() const {
-  return state_ != ModemState::kOnline || remote_backlog_ < kSendHardLimit;
-}
-
-void HayesModem::Send(std::uint8_t byte) {
+void HayesModem::SendSlow(std::uint8_t byte) {
   if (state_ == ModemState::kOnline) {
     OnlineByte(byte);
     return;
@@ -130,7 +126,14 @@ ModemLines HayesModem::Lines() const {
       .cts = cts_, .dsr = true, .ri = ri_, .dcd = settings_.dcd_mode == 0 || carrier()};
 }
 
+void HayesModem::SetChildOwnsLine(bool owns) {
+  // What was sent before the change is translated as it was meant.
+  FlushToRemote();
+  child_owns_line_ = owns;
+}
+
 std::optional<Instant> HayesModem::NextDeadline() const {
+  if (!to_remote_.empty()) return Instant::min();
   std::optional<Instant> due = timer_;
   const auto consider = [&due](Instant when) {
     if (!due || when < *due) due = when;
@@ -172,7 +175,20 @@ void HayesModem::Service(std::span<const pollfd> ready, Instant now) {
     release_notified_ = true;
     changed = true;
   }
+  FlushToRemote();
   if (changed) NotifyChanged();
+}
+
+void HayesModem::FlushToRemote() {
+  if (to_remote_.empty()) return;
+  if (remote_ == nullptr) {
+    to_remote_.clear();
+    return;
+  }
+  std::string out;
+  AppendForCaller(out, to_remote_, child_owns_line_ ? CallerCharset::kCp437 : charset_);
+  to_remote_.clear();
+  remote_->DeliverToRemote(out);
 }
 
 // --- the far end ---
@@ -189,14 +205,31 @@ bool HayesModem::IncomingCall(ModemRemote& remote) {
 
 void HayesModem::RemoteData(std::string_view bytes) {
   if (bytes.empty()) return;
+  std::string data;
+  if (state_ == ModemState::kAnswering && probing_) {
+    // Only the terminal's report counts; anything else is noise on the line.
+    input_.Take(bytes, charset_, false, data);
+    if (input_.reported_column()) {
+      SettleCharset();
+      if (Now() >= handshake_done_) {
+        timer_.reset();
+        Connect(Now());
+      }
+      NotifyChanged();
+    }
+    return;
+  }
+  if (state_ != ModemState::kOnline && state_ != ModemState::kOnlineCommand) {
+    return;  // before the carrier is up there is nothing to receive: noise on the line
+  }
+  input_.Take(bytes, charset_, child_owns_line_, data);
   if (state_ == ModemState::kOnline) {
-    QueueForDte(bytes, true);
+    QueueForDte(data, true);
     if (pacing_) release_notified_ = false;
     NotifyChanged();
-  } else if (state_ == ModemState::kOnlineCommand) {
-    held_.append(bytes);
+  } else {
+    held_.append(data);
   }
-  // Before the carrier is up there is nothing to receive: noise on the line.
 }
 
 bool HayesModem::WantsRemoteData() const {
@@ -480,23 +513,51 @@ void HayesModem::StartRing(Instant now) {
 
 void HayesModem::StartAnswer(Instant now) {
   ri_ = false;
-  if (state_ == ModemState::kRinging) {
-    timer_ = now + kHandshake;
-  } else {
+  input_ = CallerInput{};
+  charset_ = charset_choice_ == CharsetChoice::kUtf8 ? CallerCharset::kUtf8 : CallerCharset::kCp437;
+  probing_ = false;
+  const bool ringing = state_ == ModemState::kRinging;
+  state_ = ModemState::kAnswering;
+  if (!ringing) {
     // Off hook on a line nobody rang: listen for a carrier that will not come.
     remote_ = nullptr;
     timer_ = now + kSilentLineWait;
+    return;
   }
-  state_ = ModemState::kAnswering;
+  timer_ = now + kHandshake;
+  handshake_done_ = *timer_;
+  if (charset_choice_ == CharsetChoice::kAuto && remote_ != nullptr) {
+    probing_ = true;
+    probe_until_ = now + kCharsetProbeWait;
+    input_.ExpectReport();
+    // Last: the terminal may answer from inside this call.
+    remote_->DeliverToRemote(kCharsetProbe);
+  }
 }
 
 void HayesModem::FinishAnswer(Instant now) {
   if (remote_ != nullptr) {
+    if (probing_) {
+      // The handshake is over; the terminal still has until the probe's time is up.
+      if (now < probe_until_) {
+        timer_ = probe_until_;
+        return;
+      }
+      SettleCharset();
+    }
     Connect(now);
   } else {
     state_ = ModemState::kIdle;
     Report(ModemResult::kNoCarrier);
   }
+}
+
+void HayesModem::SettleCharset() {
+  probing_ = false;
+  const auto column = input_.reported_column();
+  // After a CR and one box character a UTF-8 terminal stands in column 2.
+  charset_ = column == 2 ? CallerCharset::kUtf8 : CallerCharset::kCp437;
+  if (remote_ != nullptr) remote_->DeliverToRemote(kCharsetProbeWipe);
 }
 
 void HayesModem::Connect(Instant now) {
@@ -530,7 +591,10 @@ void HayesModem::EscapeToCommand() {
 }
 
 void HayesModem::DropCall() {
+  FlushToRemote();  // what the DTE sent before the hang-up still reaches the caller
   ModemRemote* const remote = std::exchange(remote_, nullptr);
+  probing_ = false;
+  child_owns_line_ = false;
   state_ = ModemState::kIdle;
   ri_ = false;
   timer_.reset();
@@ -612,7 +676,8 @@ void HayesModem::OnlineByte(std::uint8_t byte) {
   }
   // The escape characters go to the caller too, as they do on real modems.
   if (remote_ != nullptr) {
-    remote_->DeliverToRemote(std::string_view(reinterpret_cast<const char*>(&byte), 1));
+    to_remote_.push_back(static_cast<char>(byte));
+    if (to_remote_.size() >= kRemoteBatch) FlushToRemote();
   }
   if (escape_now && state_ == ModemState::kOnline) {
     EscapeToCommand();

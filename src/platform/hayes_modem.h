@@ -24,6 +24,12 @@
 //  - RTS low holds back bytes from the caller only; the modem's own replies still flow,
 //    so a driver that never raises RTS can still talk to the modem.
 //  - &W keeps the profile in memory; it lasts as long as the process.
+//  - Answering a caller with the charset choice "auto", the modem probes the caller's
+//    terminal during the handshake (see caller_text.h) and waits for its report at most
+//    kCharsetProbeWait from the start of the answer; no report means CP437. Online, a
+//    UTF-8 caller's text is translated both ways, except while a child owns the line.
+//  - What goes to the caller is handed over in batches, once per wait round (or every
+//    kRemoteBatch bytes), not byte by byte.
 #pragma once
 
 #include <array>
@@ -34,6 +40,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/caller_text.h"
 #include "platform/clock.h"
 #include "platform/line_backend.h"
 
@@ -80,18 +87,38 @@ class HayesModem final : public LineBackend {
   static constexpr Duration kHandshake = milliseconds{500};
   static constexpr Duration kSilentLineWait = seconds{2};
   static constexpr std::size_t kRegisterCount = 28;  // S0..S27
+  // How long after the answer begins a caller's terminal may take to answer the probe.
+  static constexpr Duration kCharsetProbeWait = milliseconds{1000};
+  // Output for the caller is handed over at the latest when this much has gathered.
+  static constexpr std::size_t kRemoteBatch = 4096;
 
   HayesModem(Clock& clock, std::uint16_t connect_speed);
   HayesModem(const HayesModem&) = delete;
   HayesModem& operator=(const HayesModem&) = delete;
 
   // --- LineBackend (the DTE side) ---
-  bool CanSend() const override;
-  void Send(std::uint8_t byte) override;
+  bool CanSend() const override {
+    return state_ != ModemState::kOnline ||
+           remote_backlog_ + to_remote_.size() < kSendHardLimit;
+  }
+  void Send(std::uint8_t byte) override {
+    // Ordinary data online, with no escape in progress and this round's time already read:
+    // gathered for the caller at once (the bulk of a long screen goes this way).
+    if (state_ == ModemState::kOnline && data_stamped_ && byte != settings_.s[2] &&
+        escape_count_ == 0 && !escape_at_ && remote_ != nullptr &&
+        to_remote_.size() + 1 < kRemoteBatch) {
+      to_remote_.push_back(static_cast<char>(byte));
+      return;
+    }
+    SendSlow(byte);
+  }
   bool HasReceived() const override;
   std::uint8_t TakeReceived() override;
   void SetControlLines(bool dtr, bool rts) override;
   ModemLines Lines() const override;
+  // A child program (a door, a shell, the transfer driver) owns the line while `owns` is
+  // set: bytes pass untranslated both ways.
+  void SetChildOwnsLine(bool owns) override;
   std::optional<Instant> NextDeadline() const override;
   void Service(std::span<const pollfd> ready, Instant now) override;
 
@@ -110,6 +137,9 @@ class HayesModem final : public LineBackend {
 
   // When on, bytes from the caller reach the DTE at connect_speed / 10 per second.
   void set_pacing(bool on);
+  // VIRL_CHARSET: probe each caller's terminal, or take the given charset for everyone.
+  // A modem made without a choice talks CP437 and sends no probe.
+  void set_charset_choice(CharsetChoice choice) { charset_choice_ = choice; }
 
   // --- inspection ---
   ModemState state() const { return state_; }
@@ -118,6 +148,9 @@ class HayesModem final : public LineBackend {
   }
   std::uint8_t s_register(std::size_t n) const { return settings_.s.at(n); }
   std::uint16_t connect_speed() const { return connect_speed_; }
+  // The charset of the caller on the line (CP437 until a probe found UTF-8).
+  CallerCharset charset() const { return charset_; }
+  bool child_owns_line() const { return child_owns_line_; }
 
  private:
   struct Settings {
@@ -159,6 +192,8 @@ class HayesModem final : public LineBackend {
 
   Instant Now() const { return clock_.Now(); }
 
+  void SendSlow(std::uint8_t byte);
+
   // Command mode.
   void CommandModeByte(std::uint8_t byte);
   void ExecuteLine(std::string_view line);
@@ -186,6 +221,10 @@ class HayesModem final : public LineBackend {
   Duration GuardTime() const;
   void ResetEscape();
 
+  // Hands the gathered output to the caller, translated for the caller's terminal.
+  void FlushToRemote();
+  // The probe's report came, or its time is up: the charset is settled and the probe wiped.
+  void SettleCharset();
   void UpdateCts();
   Duration PaceInterval() const;
   bool PacedByteReady(Instant now) const;
@@ -222,6 +261,16 @@ class HayesModem final : public LineBackend {
   Instant last_escape_char_{};
   int escape_count_ = 0;
   std::optional<Instant> escape_at_;
+
+  // The caller's charset and the probe.
+  CharsetChoice charset_choice_ = CharsetChoice::kCp437;
+  CallerCharset charset_ = CallerCharset::kCp437;
+  bool child_owns_line_ = false;
+  bool probing_ = false;
+  Instant probe_until_{};
+  Instant handshake_done_{};
+  CallerInput input_;
+  std::string to_remote_;  // gathered for the caller, in CP437
 
   // Towards the DTE.
   std::deque<DteByte> to_dte_;

@@ -56,6 +56,8 @@ std::unique_ptr<LineBackend> MakeConfiguredLine(int com, const EnvironmentLookup
       return nullptr;
     case LineChoice::Kind::kTelnet: {
       auto modem = std::make_unique<TelnetModemLine>(clock, VirtualModemSpeed(environment));
+      modem->modem().set_charset_choice(
+          ParseCharsetChoice(environment("VIRL_CHARSET").value_or("auto")));
       if (!modem->Listen(choice->host, choice->port, error)) return nullptr;
       return modem;
     }

@@ -3,7 +3,8 @@
 //                     COM1 on 127.0.0.1:2323, COM2 on 127.0.0.1:2324)
 //   /dev/...          a real modem or null-modem cable on a serial device
 //   none              no UART at that port
-// The virtual modem's connect speed comes from VIRL_MODEM_SPEED (300, 1200 or 2400).
+// The virtual modem's connect speed comes from VIRL_MODEM_SPEED (300, 1200 or 2400), the
+// caller's charset from VIRL_CHARSET (auto, cp437 or utf8).
 #pragma once
 
 #include <cstdint>

@@ -16,16 +16,18 @@ Machine::Machine(const MachineOptions& options)
       waiter_(*clock_),
       ansi_(video_),
       console_(ansi_),
+      typist_(*clock_, keyboard_),
       dos_(options.environment),
       printer_(options.board_directory, options.environment),
       line_backends_(options.line_backends),
       environment_(options.environment),
-      com1_(interrupts_, 4, [this] { return AttachLine(1); }),
-      com2_(interrupts_, 3, [this] { return AttachLine(2); }),
+      com1_(interrupts_, *clock_, 4, [this] { return AttachLine(1); }),
+      com2_(interrupts_, *clock_, 3, [this] { return AttachLine(2); }),
       io_(interrupts_, com1_, com2_) {
   if (options.console == ConsoleMode::kCurses) {
     front_end_ = std::make_unique<CursesFrontEnd>(video_, keyboard_);
     if (front_end_->Start()) {
+      front_end_->set_key_sink([this](PcKey key) { typist_.Type(key); });
       waiter_.Attach(*front_end_);
       ansi_.set_bell_handler([this] { front_end_->Beep(); });
     } else {
@@ -34,6 +36,7 @@ Machine::Machine(const MachineOptions& options)
   }
   if (front_end_ == nullptr) console_.set_transcript(options.transcript);
   waiter_.Attach(console_);
+  waiter_.Attach(typist_);
   waiter_.Attach(com1_);
   waiter_.Attach(com2_);
 

@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/line_backend.h"
 #include "platform/printer.h"
+#include "platform/typist.h"
 #include "platform/video_memory.h"
 #include "platform/waiter.h"
 
@@ -52,6 +53,8 @@ class Machine {
   AnsiConsole& ansi() { return ansi_; }
   DosConsole& console() { return console_; }
   BiosKeyboard& keyboard() { return keyboard_; }
+  // The sysop's keys on their way into the keyboard buffer, at a typist's pace.
+  Typist& typist() { return typist_; }
   DosServices& dos() { return dos_; }
   Printer& printer() { return printer_; }
   InterruptSystem& interrupts() { return interrupts_; }
@@ -85,6 +88,7 @@ class Machine {
   AnsiConsole ansi_;
   DosConsole console_;
   BiosKeyboard keyboard_;
+  Typist typist_;
   DosServices dos_;
   Printer printer_;
   std::unique_ptr<CursesFrontEnd> front_end_;

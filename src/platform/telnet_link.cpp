@@ -59,12 +59,20 @@ TelnetLink::ReadResult TelnetLink::Read(std::string& data, std::size_t max) {
   }
   if (got == 0) return ReadResult::kClosed;
   sink_ = &data;
-  telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
+  if (raw_) {
+    Decode(std::string_view(buffer, static_cast<std::size_t>(got)));
+  } else {
+    telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
+  }
   sink_ = nullptr;
   return failed_ ? ReadResult::kClosed : ReadResult::kData;
 }
 
 void TelnetLink::Send(std::string_view data) {
+  if (raw_) {
+    output_.append(data);
+    return;
+  }
   staged_.append(data);
   if (staged_.size() >= kStageLimit) Encode();
 }
@@ -72,6 +80,11 @@ void TelnetLink::Send(std::string_view data) {
 void TelnetLink::Encode() {
   if (telnet_ && !staged_.empty()) telnet_send(telnet_.get(), staged_.data(), staged_.size());
   staged_.clear();
+}
+
+void TelnetLink::GoRaw() {
+  Encode();  // what was staged before was meant for a telnet peer
+  raw_ = true;
 }
 
 bool TelnetLink::Flush() {
@@ -111,22 +124,30 @@ void TelnetLink::HandleEvent(::telnet_t* /*telnet*/, ::telnet_event_t* event, vo
       link.output_.append(event->data.buffer, event->data.size);
       break;
     case TELNET_EV_WILL:
+      link.answered_ = true;
       if (event->neg.telopt == TELNET_TELOPT_BINARY) link.binary_receive_ = true;
       break;
     case TELNET_EV_WONT:
+      link.answered_ = true;
       if (event->neg.telopt == TELNET_TELOPT_BINARY) link.binary_receive_ = false;
       break;
     case TELNET_EV_DO:
+      link.answered_ = true;
       if (event->neg.telopt == TELNET_TELOPT_BINARY) link.binary_send_ = true;
       break;
     case TELNET_EV_DONT:
+      link.answered_ = true;
       if (event->neg.telopt == TELNET_TELOPT_BINARY) link.binary_send_ = false;
       break;
     case TELNET_EV_ERROR:
       link.failed_ = true;
       break;
+    case TELNET_EV_IAC:
+    case TELNET_EV_SUBNEGOTIATION:
+      link.answered_ = true;  // commands (AYT, BREAK, ...) mean nothing here but telnet
+      break;
     default:
-      break;  // commands (AYT, BREAK, ...), subnegotiations and warnings mean nothing here
+      break;  // warnings
   }
 }
 

@@ -1,7 +1,8 @@
 // The telnet protocol on one connected, non-blocking socket, with libtelnet kept inside.
 // The modem offers to echo, to suppress go-ahead and to go binary both ways; it never waits
-// for answers, so a raw TCP client that ignores negotiation works too (it just sees a few
-// negotiation bytes). Incoming data is decoded: outside binary receive mode CR NUL and CR LF
+// for answers. A peer that answers none of them is a raw TCP client (nc and the like): once
+// the line calls it that, bytes pass as they are both ways, no IAC is sent or looked for,
+// and the peer has seen only the offers themselves. Incoming data is decoded: outside binary receive mode CR NUL and CR LF
 // both become CR (the Enter key of a network virtual terminal); in binary every byte passes
 // as is. Outgoing data only has IAC doubled: CR and LF go out untranslated.
 #pragma once
@@ -46,6 +47,12 @@ class TelnetLink {
   // Writes as much queued output as the socket takes now. False when the peer is gone.
   bool Flush();
 
+  // The peer answered a telnet offer or spoke telnet itself.
+  bool answered() const { return answered_; }
+  // No telnet from here on: the peer is a raw TCP client.
+  void GoRaw();
+  bool raw() const { return raw_; }
+
   // BINARY agreed for what the peer sends, and for what we send.
   bool binary_receive() const { return binary_receive_; }
   bool binary_send() const { return binary_send_; }
@@ -72,6 +79,8 @@ class TelnetLink {
   bool binary_receive_ = false;
   bool binary_send_ = false;
   bool after_cr_ = false;  // the last data byte was a CR outside binary mode
+  bool answered_ = false;
+  bool raw_ = false;
   bool failed_ = false;
 };
 

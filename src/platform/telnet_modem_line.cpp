@@ -112,7 +112,7 @@ void TelnetModemLine::CollectPollFds(std::vector<pollfd>& fds) {
   if (caller_) {
     short events = POLLRDHUP;
     if (modem_.WantsRemoteData()) events |= POLLIN;
-    if (caller_->pending_output() > 0) events |= POLLOUT;
+    if (socket_full_ || WriteDue(clock_.Now())) events |= POLLOUT;
     fds.push_back(pollfd{caller_->fd(), events, 0});
   }
   if (listen_fd_ >= 0 && !accept_paused_until_) fds.push_back(pollfd{listen_fd_, POLLIN, 0});
@@ -126,6 +126,11 @@ void TelnetModemLine::CollectPollFds(std::vector<pollfd>& fds) {
 std::optional<Instant> TelnetModemLine::NextDeadline() const {
   std::optional<Instant> due = modem_.NextDeadline();
   if (accept_paused_until_ && (!due || *accept_paused_until_ < *due)) due = accept_paused_until_;
+  if (telnet_answer_until_ && (!due || *telnet_answer_until_ < *due)) due = telnet_answer_until_;
+  if (caller_ && caller_->pending_output() > 0 && !socket_full_) {
+    const Instant gathered = last_write_ + kSendGather;
+    if (!due || gathered < *due) due = gathered;
+  }
   for (const Closing& closing : closing_) {
     if (!due || closing.deadline < *due) due = closing.deadline;
   }
@@ -146,7 +151,15 @@ void TelnetModemLine::Service(std::span<const pollfd> ready, Instant now) {
       }
     }
   }
+  if (telnet_answer_until_ && (!caller_ || caller_->answered())) telnet_answer_until_.reset();
+  if (telnet_answer_until_ && now >= *telnet_answer_until_) {
+    telnet_answer_until_.reset();
+    caller_->GoRaw();
+  }
   modem_.Service({}, now);
+  // What the modem handed over this round goes out now rather than one poll later, unless
+  // more is on its way.
+  if (!socket_full_ && WriteDue(now)) FlushCaller();
   std::erase_if(closing_,
                 [now](const Closing& closing) { return closing.done || closing.deadline <= now; });
   retired_.clear();
@@ -172,6 +185,9 @@ void TelnetModemLine::AcceptCalls(Instant now) {
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     caller_ = std::make_unique<TelnetLink>(fd);
     caller_->Offer();
+    telnet_answer_until_ = now + kTelnetAnswerWait;
+    last_write_size_ = 0;
+    socket_full_ = false;
     if (!modem_.IncomingCall(*this)) {
       std::string unsent;
       const int busy_fd = caller_->Release(unsent);
@@ -207,13 +223,26 @@ void TelnetModemLine::ServeCaller(short revents) {
   if (revents & POLLOUT) FlushCaller();
 }
 
+bool TelnetModemLine::WriteDue(Instant now) const {
+  if (!caller_) return false;
+  const std::size_t pending = caller_->pending_output();
+  if (pending == 0) return false;
+  const bool streaming = last_write_size_ >= kStreamingWrite;
+  return !streaming || pending >= kSendBlock || now >= last_write_ + kSendGather;
+}
+
 void TelnetModemLine::FlushCaller() {
   if (!caller_) return;
+  const std::size_t before = caller_->pending_output();
   if (!caller_->Flush()) {
     CallerGone();
     return;
   }
-  modem_.RemoteBacklog(caller_->pending_output());
+  const std::size_t after = caller_->pending_output();
+  last_write_ = clock_.Now();
+  last_write_size_ = before - after;
+  socket_full_ = after > 0;
+  modem_.RemoteBacklog(after);
 }
 
 void TelnetModemLine::CallerGone() {

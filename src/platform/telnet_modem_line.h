@@ -4,6 +4,9 @@
 // get a one-line busy notice and are let go, without disturbing the call. Reads from the
 // caller stop while the modem holds the DTE's data back, so TCP carries the backpressure;
 // writes are buffered and only then is POLLOUT asked for, so an idle board sleeps in poll.
+// While the board streams output (the last write was large) the next write waits until a
+// block has gathered or kSendGather has passed, so a long screen costs a few large writes
+// instead of one per wait round; a key's echo after a pause goes out at once.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +30,13 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   static constexpr Duration kCloseGrace = seconds{2};
   // More connections than this waiting to close are cut off at once.
   static constexpr std::size_t kMaxClosing = 16;
+  // Output gathered while streaming before it is written, and the longest it waits.
+  static constexpr std::size_t kSendBlock = 8192;
+  static constexpr Duration kSendGather = milliseconds{1};
+  // A write at least this large means the board is streaming.
+  static constexpr std::size_t kStreamingWrite = 1024;
+  // A caller that answers none of the telnet offers within this time is a raw TCP client.
+  static constexpr Duration kTelnetAnswerWait = milliseconds{500};
 
   TelnetModemLine(Clock& clock, std::uint16_t connect_speed);
   ~TelnetModemLine() override;
@@ -40,6 +50,8 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   const HayesModem& modem() const { return modem_; }
   // A caller's connection is attached to the modem (ringing or connected).
   bool has_caller() const { return caller_ != nullptr; }
+  // The caller's connection is taken as raw TCP (it answered no telnet offer).
+  bool caller_is_raw() const { return caller_ != nullptr && caller_->raw(); }
 
   // --- LineBackend: all of it is the modem's ---
   bool CanSend() const override { return modem_.CanSend(); }
@@ -48,6 +60,7 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   std::uint8_t TakeReceived() override { return modem_.TakeReceived(); }
   void SetControlLines(bool dtr, bool rts) override { modem_.SetControlLines(dtr, rts); }
   ModemLines Lines() const override { return modem_.Lines(); }
+  void SetChildOwnsLine(bool owns) override { modem_.SetChildOwnsLine(owns); }
 
   void CollectPollFds(std::vector<pollfd>& fds) override;
   std::optional<Instant> NextDeadline() const override;
@@ -77,6 +90,8 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   void AcceptCalls(Instant now);
   void ServeCaller(short revents);
   void FlushCaller();
+  // The caller's gathered output is due to be written now.
+  bool WriteDue(Instant now) const;
   // The caller's connection ended on its side.
   void CallerGone();
   void StartClosing(int fd, std::string unsent, Instant now);
@@ -91,6 +106,12 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   std::optional<Instant> accept_paused_until_;
   static constexpr Duration kAcceptBackOff = std::chrono::seconds(1);
   std::unique_ptr<TelnetLink> caller_;
+  // The last write to the caller: when, how large, and whether the socket took it all.
+  Instant last_write_{};
+  std::size_t last_write_size_ = 0;
+  bool socket_full_ = false;
+  // Until then the caller may still answer a telnet offer.
+  std::optional<Instant> telnet_answer_until_;
   // Links already cut loose (their sockets gone), kept until the end of Service() because
   // a call into the modem may end the call while the link is still in use.
   std::vector<std::unique_ptr<TelnetLink>> retired_;

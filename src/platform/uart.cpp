@@ -1,13 +1,16 @@
 #include "platform/uart.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace virl {
 
 using namespace uart;
 
-Uart::Uart(InterruptSystem& interrupts, int irq, BackendSource source)
-    : interrupts_(interrupts), irq_(irq), source_(std::move(source)) {}
+Uart::Uart(InterruptSystem& interrupts, const Clock& clock, int irq, BackendSource source)
+    : interrupts_(interrupts), clock_(clock), irq_(irq), source_(std::move(source)) {
+  character_time_ = CharacterTime();
+}
 
 void Uart::Attach() {
   attached_ = true;
@@ -23,13 +26,22 @@ void Uart::Attach() {
 
 std::optional<Instant> Uart::NextDeadline() const {
   if (thr_full_ && backend_ != nullptr && backend_->CanSend()) return Instant::min();
+  if (ReceivePending()) return next_receive_;
   return std::nullopt;
 }
 
 void Uart::Service(std::span<const pollfd> ready, Instant now) {
   (void)ready;
-  (void)now;
   DrainTransmitter();
+  if (ReceivePending() && now >= next_receive_) Update();
+}
+
+Duration Uart::CharacterTime() const {
+  // Start bit, data bits, parity bit, stop bits.
+  const LineFormat now = format();
+  const int bits = 1 + now.data_bits + (now.parity == 'N' ? 0 : 1) + now.stop_bits;
+  return std::chrono::duration_cast<Duration>(seconds{bits}) /
+         static_cast<std::int64_t>(std::max<std::uint32_t>(now.speed, 1));
 }
 
 void Uart::BackendChanged() {
@@ -54,7 +66,7 @@ LineFormat Uart::format() const {
   return format;
 }
 
-std::uint8_t Uart::Read(int offset) {
+std::uint8_t Uart::ReadRegister(int offset) {
   if (backend() == nullptr) return 0xFF;
   std::uint8_t value = 0;
   switch (offset & 7) {
@@ -107,7 +119,7 @@ void Uart::DrainTransmitter() {
   line_turn_ = false;
 }
 
-void Uart::Write(int offset, std::uint8_t value) {
+void Uart::WriteRegister(int offset, std::uint8_t value) {
   if (backend() == nullptr) return;
   // Output written before a change of the control lines, speed or format has left the line
   // by the time the change takes effect, as on an unpaced line it would have.
@@ -173,6 +185,7 @@ void Uart::SendControlLines() {
 }
 
 void Uart::SendFormat() {
+  character_time_ = CharacterTime();
   if (backend_ == nullptr || (lcr_ & kLcrDlab)) return;
   const LineFormat now = format();
   if (format_sent_ && now == sent_format_) return;
@@ -213,11 +226,19 @@ void Uart::Update() {
       thre_pending_ = true;
     }
     if (!data_ready_ && backend_may_have_data_) {
-      if (backend_->HasReceived()) {
-        rbr_ = backend_->TakeReceived();
-        data_ready_ = true;
-      } else {
+      if (!backend_->HasReceived()) {
         backend_may_have_data_ = false;
+      } else {
+        const Instant now = clock_.Now();
+        if (now >= next_receive_) {
+          rbr_ = backend_->TakeReceived();
+          data_ready_ = true;
+          // The next character follows one character time later. A receiver served a
+          // little late keeps its cadence; one served much later starts afresh, so two
+          // characters never complete at the same instant.
+          const Instant cadence = next_receive_ + character_time_;
+          next_receive_ = cadence > now ? cadence : now + character_time_;
+        }
       }
     }
   }

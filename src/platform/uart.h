@@ -9,12 +9,18 @@
 // wait source that asks for an immediate round while a byte is in its holding register),
 // and before any change of the control lines, speed or format. Within such a turn every
 // byte the interrupt handler writes goes straight out, so a burst of output costs one
-// handler run instead of one per byte; the line is not paced.
+// handler run instead of one per byte; output is not paced.
+//
+// The receiver is: it takes one character from the backend per character time of the
+// programmed speed and format (ten bit times for 8N1), on the machine's clock. A burst from
+// the caller thus reaches the board at the line's pace, the echo of one key going out
+// before the next key is in, as on a real line.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/clock.h"
 #include "platform/interrupts.h"
 #include "platform/line_backend.h"
 
@@ -45,12 +51,51 @@ class Uart final : public WaitSource {
   // Gives the backend for this port, or none for an absent port. Asked once, on first use.
   using BackendSource = std::function<LineBackend*()>;
 
-  Uart(InterruptSystem& interrupts, int irq, BackendSource source);
+  Uart(InterruptSystem& interrupts, const Clock& clock, int irq, BackendSource source);
   Uart(const Uart&) = delete;
   Uart& operator=(const Uart&) = delete;
 
-  std::uint8_t Read(int offset);
-  void Write(int offset, std::uint8_t value);
+  std::uint8_t Read(int offset) {
+    // The registers a driver's interrupt handler reads for every byte, answered here; the
+    // rest in ReadRegister().
+    if (attached_ && backend_ != nullptr && !(lcr_ & uart::kLcrDlab)) {
+      switch (offset & 7) {
+        case uart::kInterruptEnable:
+          return ier_;
+        case uart::kInterruptId: {
+          const std::uint8_t value = PendingInterrupt();
+          if (value == 0x02) {
+            thre_pending_ = false;  // reading IIR acknowledges "THR empty"
+            RaiseLine();
+          }
+          return value;
+        }
+        case uart::kModemStatus:
+          if ((msr_ & 0x0F) == 0) return msr_;
+          break;
+        default:
+          break;
+      }
+    }
+    return ReadRegister(offset);
+  }
+  void Write(int offset, std::uint8_t value) {
+    // A byte the handler writes during a line turn goes straight out, as Update() would send
+    // it; everything else in WriteRegister().
+    if ((offset & 7) == uart::kData && line_turn_ && !updating_ && !thr_full_ &&
+        backend_ != nullptr && !(lcr_ & uart::kLcrDlab) && !(mcr_ & uart::kMcrLoop) &&
+        backend_->CanSend()) {
+      backend_->Send(value);
+      thre_pending_ = true;
+      if (!data_ready_ && backend_may_have_data_) {
+        Update();  // the receiver's turn, as after any register access
+      } else {
+        RaiseLine();
+      }
+      return;
+    }
+    WriteRegister(offset, value);
+  }
 
   // The backend, attaching it if that has not happened yet; none when the port is absent.
   LineBackend* backend() {
@@ -59,13 +104,18 @@ class Uart final : public WaitSource {
   }
   int irq() const { return irq_; }
   LineFormat format() const;
+  // How long one character takes on the line at the programmed speed and format.
+  Duration CharacterTime() const;
 
-  // WaitSource: a round is due at once while a byte waits to go out.
+  // WaitSource: a round is due at once while a byte waits to go out, and when the next
+  // received character is complete.
   std::optional<Instant> NextDeadline() const override;
   void Service(std::span<const pollfd> ready, Instant now) override;
 
  private:
   void Attach();
+  std::uint8_t ReadRegister(int offset);
+  void WriteRegister(int offset, std::uint8_t value);
   // A line turn now: the holding register and whatever the handler writes meanwhile go out.
   void DrainTransmitter();
   // Moves bytes between the holding registers and the backend and sets the IRQ line from
@@ -94,8 +144,14 @@ class Uart final : public WaitSource {
   }
   void SendControlLines();
   void SendFormat();
+  // The receiver has room and the backend holds a byte.
+  bool ReceivePending() const {
+    return !data_ready_ && backend_may_have_data_ && backend_ != nullptr &&
+           !(mcr_ & uart::kMcrLoop) && backend_->HasReceived();
+  }
 
   InterruptSystem& interrupts_;
+  const Clock& clock_;
   int irq_;
   BackendSource source_;
   bool attached_ = false;
@@ -121,6 +177,9 @@ class Uart final : public WaitSource {
   // The backend may hold a received byte; cleared when it says it holds none, set again
   // when it reports a change.
   bool backend_may_have_data_ = true;
+  // The receiver's next character is complete at this instant, not before.
+  Instant next_receive_{};
+  Duration character_time_{};
 };
 
 }  // namespace virl

@@ -22,12 +22,6 @@ void VideoMemory::Poke(int offset, std::uint8_t value) {
   ++generation_;
 }
 
-void VideoMemory::SetCell(int row, int column, std::uint8_t ch, std::uint8_t attribute) {
-  if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-  Poke(Offset(row, column), ch);
-  Poke(Offset(row, column) + 1, attribute);
-}
-
 void VideoMemory::Clear(std::uint8_t attribute) {
   for (int i = 0; i < kBytes; i += 2) {
     bytes_[static_cast<std::size_t>(i)] = ' ';
@@ -45,15 +39,6 @@ void VideoMemory::ScrollUp(std::uint8_t attribute) {
     bytes_[static_cast<std::size_t>(i) + 1] = attribute;
   }
   dirty_.set();
-  ++generation_;
-}
-
-void VideoMemory::SetCursor(int row, int column) {
-  row = std::clamp(row, 0, kRows - 1);
-  column = std::clamp(column, 0, kColumns - 1);
-  if (row == cursor_row_ && column == cursor_column_) return;
-  cursor_row_ = row;
-  cursor_column_ = column;
   ++generation_;
 }
 

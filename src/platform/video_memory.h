@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 
 namespace virl {
@@ -31,7 +32,16 @@ class VideoMemory {
   // Cell access by row and column from 0; out-of-range cells read blank and ignore writes.
   std::uint8_t CharAt(int row, int column) const { return Peek(Offset(row, column)); }
   std::uint8_t AttributeAt(int row, int column) const { return Peek(Offset(row, column) + 1); }
-  void SetCell(int row, int column, std::uint8_t ch, std::uint8_t attribute);
+  // (Inline: the ANSI console writes every character of the caller's output through it.)
+  void SetCell(int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
+    const auto at = static_cast<std::size_t>(Offset(row, column));
+    if (bytes_[at] == ch && bytes_[at + 1] == attribute) return;
+    bytes_[at] = ch;
+    bytes_[at + 1] = attribute;
+    dirty_.set(static_cast<std::size_t>(row));
+    ++generation_;
+  }
 
   // Every cell blank in `attribute`.
   void Clear(std::uint8_t attribute = kNormalAttribute);
@@ -41,7 +51,14 @@ class VideoMemory {
   // The hardware cursor, row and column from 0.
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
-  void SetCursor(int row, int column);
+  void SetCursor(int row, int column) {
+    row = row < 0 ? 0 : row >= kRows ? kRows - 1 : row;
+    column = column < 0 ? 0 : column >= kColumns ? kColumns - 1 : column;
+    if (row == cursor_row_ && column == cursor_column_) return;
+    cursor_row_ = row;
+    cursor_column_ = column;
+    ++generation_;
+  }
 
   // The text of one row (characters only), trailing blanks kept.
   std::array<std::uint8_t, kColumns> RowText(int row) const;

@@ -90,11 +90,11 @@ TEST(SysopConsoleEndToEnd, TheSysopsKeysRunTheBoardFromItsTerminal) {
   ASSERT_TRUE(tmux.Shows("ENTERING LOCAL"));
   tmux.SendKeys({"Enter"});
   ASSERT_TRUE(PromptAfter(tmux, "ENTERING LOCAL", "What Is Your First & Last Name?"));
-  TypeKeys(tmux, "Sam Sysop");
-  tmux.SendKeys({"Enter"});
+  // The name and the password arrive in one go each, as a paste does: the keyboard hands
+  // them to the board a key at a time, and none is lost.
+  tmux.Type("Sam Sysop\r");
   ASSERT_TRUE(PromptAfter(tmux, "Sam Sysop", "Password    ?"));
-  TypeKeys(tmux, "secret");
-  tmux.SendKeys({"Enter"});
+  tmux.Type("secret\r");
   ASSERT_TRUE(tmux.Shows("Press Enter To Continue"));  // the WELCOME screen
   tmux.SendKeys({"Enter"});
 

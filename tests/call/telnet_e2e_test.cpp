@@ -99,6 +99,12 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
 
   Client first(port);
   ASSERT_TRUE(first.connected());
+  // Agree to everything at once, as a terminal program does.
+  first.Send(std::string{static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kEcho),
+                         static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kSga),
+                         static_cast<char>(kIac), static_cast<char>(kDo),
+                         static_cast<char>(kBinary), static_cast<char>(kIac),
+                         static_cast<char>(kWill), static_cast<char>(kBinary)});
   ASSERT_TRUE(first.WaitFor(kNamePrompt)) << first.received();
   EXPECT_NE(first.received().find("VIRL Demonstration Board"), std::string::npos);
   const std::string offered = first.received();
@@ -112,12 +118,6 @@ TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
                                      static_cast<char>(kBinary)}),
             std::string::npos);
   EXPECT_TRUE(board.ConsoleShows("PHONE RINGING - "));
-  // Agree to everything, as a terminal would.
-  first.Send(std::string{static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kEcho),
-                         static_cast<char>(kIac), static_cast<char>(kDo), static_cast<char>(kSga),
-                         static_cast<char>(kIac), static_cast<char>(kDo),
-                         static_cast<char>(kBinary), static_cast<char>(kIac),
-                         static_cast<char>(kWill), static_cast<char>(kBinary)});
 
   {
     Client second(port);
@@ -210,6 +210,61 @@ TEST(TelnetCall, ACallerRegistersSignsOffCallsAgainAndLogsOn) {
   EXPECT_EQ(Count(files.Read("USERS/BOARDREC.BBS"), "* LOG *  :  GRACE HOPPER"), 2u)
       << files.Read("USERS/BOARDREC.BBS");
   EXPECT_EQ(files.Read("VIRL.DAT"), "2");
+}
+
+// Like nc: no telnet at all, everything it types sent in one write per line (a paste, or a
+// terminal in line mode), Enter as a lone LF.
+TEST(TelnetCall, ARawClientPastingEachAnswerInOneWriteRegisters) {
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  testing::BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
+  Client caller(port);
+  ASSERT_TRUE(caller.connected());
+  const auto paste = [&caller](std::string_view prompt, std::string_view keys) {
+    if (!caller.WaitFor(prompt)) return false;
+    caller.Send(keys);
+    return true;
+  };
+  ASSERT_TRUE(paste(kNamePrompt, "Alice Newcomer\n")) << caller.received();
+  ASSERT_TRUE(paste("Your Name Is ALICE NEWCOMER (Y/N)? ", "Y")) << caller.received();
+  ASSERT_TRUE(paste("Select Password : ", "sesame\n"));
+  ASSERT_TRUE(paste("Once more please: ", "sesame\n"));
+  ASSERT_TRUE(paste("Do you want hotkeys (Y/N)? ", "N\n")) << caller.received();
+  ASSERT_TRUE(paste("IBM Compatible Computer (Y/N)? ", "Y\n"));
+  ASSERT_TRUE(paste("Select Option: ", "3\n"));
+  ASSERT_TRUE(paste("Do you want a prompt bell (Y/N)? ", "N\n"));
+  ASSERT_TRUE(paste("Phone Number (XXX-XXX-XXXX): ", "2025550123"));
+  ASSERT_TRUE(paste(" Correct (Y/N)? ", "Y\n"));
+  ASSERT_TRUE(paste("Street Address? ", "1 Navy Yard Road\n"));
+  ASSERT_TRUE(paste(" Correct (Y/N)? ", "Y\n"));
+  ASSERT_TRUE(paste("City, State (XX), Zip? ", "Arlington, VA 22202\n"));
+  ASSERT_TRUE(paste(" Correct (Y/N)? ", "Y\n")) << caller.received();
+  ASSERT_TRUE(caller.WaitFor(" Select Option or Press (ENTER) To Exit: ")) << caller.received();
+  // Only the offers at the very start were telnet; nothing after them.
+  const std::string after_offers = caller.received().substr(12);
+  EXPECT_EQ(after_offers.find(static_cast<char>(kIac)), std::string::npos);
+  caller.Close();
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ", 2)) << board.console();
+  const std::string users = board.directory().Read("USERS/USERIDS.BBS");
+  ASSERT_EQ(users.size(), 152u);
+  EXPECT_EQ(users.substr(0, 15), "\x0e" "ALICE NEWCOMER");
+  EXPECT_EQ(users.substr(54, 7), "\x06" "SESAME");
+}
+
+// A UTF-8 terminal answers the cursor position request in column 2 and goes on to the name
+// prompt; its answer never reaches the board as typed keys.
+TEST(TelnetCall, AUtf8TerminalAnsweringTheProbeGoesOnToTheNamePrompt) {
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  testing::BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
+  Client caller(port);
+  ASSERT_TRUE(caller.connected());
+  ASSERT_TRUE(caller.WaitFor("\x1b[6n")) << caller.received();
+  caller.Send("\x1b[1;2R");
+  ASSERT_TRUE(caller.WaitFor(kNamePrompt)) << caller.received();
+  EXPECT_NE(caller.received().find("VIRL Demonstration Board"), std::string::npos);
+  caller.Type("Ada Lovelace\r");
+  EXPECT_TRUE(caller.WaitFor("Your Name Is ADA LOVELACE (Y/N)? ")) << caller.received();
 }
 
 }  // namespace

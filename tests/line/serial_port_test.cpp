@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/uart.h"
 #include "support/test_board.h"
@@ -14,6 +15,8 @@ using testing::TestBoard;
 
 constexpr char kXon = 0x11;
 constexpr char kXoff = 0x13;
+// One character (ten bits) at the 2400 bits per second the port is opened at, rounded up.
+constexpr Duration kCharacterTime = std::chrono::nanoseconds(4166667);
 
 class SerialPortTest : public ::testing::Test {
  protected:
@@ -35,6 +38,15 @@ class SerialPortTest : public ::testing::Test {
     std::uint8_t ch = 0;
     for (int i = 0; i < n; ++i)
       ASSERT_TRUE(ReadRemoteChar(board(), ch));
+  }
+  // Bytes from the far end, and the time the line takes to carry them: the UART receives
+  // one character per character time.
+  void Arrive(std::string_view bytes) {
+    peer().Inject(bytes);
+    LineTime(bytes.size());
+  }
+  void LineTime(std::size_t characters) {
+    t_.machine().Pause(kCharacterTime * static_cast<long>(characters));
   }
   std::uint8_t Register(int offset) {
     return t_.machine().io().In(static_cast<std::uint16_t>(0x3F8 + offset));
@@ -63,7 +75,7 @@ TEST_F(SerialPortTest, BytesGoBothWaysThroughTheRings) {
   EXPECT_EQ(peer().TakeSent(), "ATZ\r");
   EXPECT_EQ(board().serial.tx_count, 0);
 
-  peer().Inject(std::string("OK\r\x00\xff", 5));
+  Arrive(std::string("OK\r\x00\xff", 5));
   EXPECT_TRUE(RemoteCharWaiting(board()));
   EXPECT_EQ(board().serial.rx_count, 5);
   EXPECT_EQ(ReadAll(), std::string("OK\r\x00\xff", 5));
@@ -73,15 +85,15 @@ TEST_F(SerialPortTest, BytesGoBothWaysThroughTheRings) {
 TEST_F(SerialPortTest, ThrottlesTheSenderWithXoffAndXon) {
   board().line.cts_flow = false;  // XON/XOFF alone: the peer keeps sending
   board().line.dsr_flow = false;
-  peer().Inject(std::string(1532, 'a'));
+  Arrive(std::string(1532, 'a'));
   EXPECT_EQ(peer().TakeSent(), "");
-  peer().Inject("b");  // the 1533rd unread byte
+  Arrive("b");  // the 1533rd unread byte
   EXPECT_EQ(peer().TakeSent(), std::string(1, kXoff));
-  peer().Inject(std::string(1835 - 1533, 'c'));
+  Arrive(std::string(1835 - 1533, 'c'));
   EXPECT_EQ(peer().TakeSent(), "");
-  peer().Inject("d");  // exactly 1836
+  Arrive("d");  // exactly 1836
   EXPECT_EQ(peer().TakeSent(), std::string(1, kXoff));
-  peer().Inject("e");  // 1837: no third one
+  Arrive("e");  // 1837: no third one
   EXPECT_EQ(peer().TakeSent(), "");
 
   ReadCount(1837 - 512);
@@ -96,20 +108,20 @@ TEST_F(SerialPortTest, ThrottlesTheSenderWithXoffAndXon) {
 TEST_F(SerialPortTest, FullReceiveRingDiscardsUntilTheNextRead) {
   board().line.cts_flow = false;
   board().line.dsr_flow = false;
-  peer().Inject(std::string(2047, 'a'));
-  peer().Inject("lost");
+  Arrive(std::string(2047, 'a'));
+  Arrive("lost");
   EXPECT_TRUE(board().serial.receive_blocked);
   EXPECT_EQ(board().serial.rx_count, 2047);
   ReadCount(1);
   EXPECT_FALSE(board().serial.receive_blocked);
-  peer().Inject("z");
+  Arrive("z");
   EXPECT_EQ(board().serial.rx_count, 2047);
 }
 
 TEST_F(SerialPortTest, HardwareHoldOffLowersRtsAtHighWater) {
   peer().set_honour_rts(true);
   board().line.dsr_flow = false;
-  peer().Inject(std::string(3000, 'a'));
+  Arrive(std::string(3000, 'a'));
   // RTS fell at the 1533rd byte; the peer held the rest back (one byte was already in the
   // UART's receive register).
   EXPECT_GE(board().serial.rx_count, 1533);
@@ -120,11 +132,14 @@ TEST_F(SerialPortTest, HardwareHoldOffLowersRtsAtHighWater) {
   EXPECT_FALSE(peer().rts());
   ReadCount(1);
   EXPECT_TRUE(peer().rts());
+  LineTime(1100);
   EXPECT_GE(board().serial.rx_count, 1533);  // the peer filled up to the mark again
   // Nothing is lost: everything arrives as the program reads.
   std::size_t read = (3000 - peer().pending_receive()) - board().serial.rx_count;
-  for (std::string part = ReadAll(); !part.empty(); part = ReadAll())
-    read += part.size();
+  for (int round = 0; round < 10 && read < 3000; ++round) {
+    read += ReadAll().size();
+    LineTime(1600);
+  }
   EXPECT_EQ(read, 3000u);
 }
 
@@ -141,7 +156,7 @@ class XonXoffConsumption : public SerialPortTest, public ::testing::WithParamInt
 
 TEST_P(XonXoffConsumption, ConsumedOnlyWhileSwitchedOn) {
   board().line.xon_xoff = GetParam().xon_xoff;
-  peer().Inject(std::string("a") + kXoff + "b" + kXon + "c");
+  Arrive(std::string("a") + kXoff + "b" + kXon + "c");
   EXPECT_EQ(ReadAll(), GetParam().expected_data);
 }
 
@@ -152,12 +167,12 @@ INSTANTIATE_TEST_SUITE_P(Switch, XonXoffConsumption,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SerialPortTest, XoffFromTheCallerHoldsOutputUntilXon) {
-  peer().Inject(std::string(1, kXoff));
+  Arrive(std::string(1, kXoff));
   SendRemoteChar(board(), 'x');
   SendRemoteChar(board(), 'y');
   EXPECT_EQ(peer().TakeSent(), "");
   EXPECT_EQ(board().serial.tx_count, 2);
-  peer().Inject(std::string(1, kXon));
+  Arrive(std::string(1, kXon));
   EXPECT_EQ(peer().TakeSent(), "xy");
 }
 

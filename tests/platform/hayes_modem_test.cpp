@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -291,14 +292,200 @@ TEST(HayesModemRinging, TheLineIsBusyWhileRingingAnsweringOnlineOrOffHook) {
 
 // --- online ---
 
-TEST(HayesModemOnline, DataFlowsBothWaysUntouched) {
+TEST(HayesModemOnline, DataFlowsBothWaysUntouchedButForLineEnds) {
   ModemBench bench;
   bench.Connect();
   bench.Type("hello\xff\r\n");
+  bench.waiter.PollOnce();
   EXPECT_EQ(bench.remote.delivered, "hello\xff\r\n");
   bench.modem.RemoteData("ATH\r\x00\xff"s);
-  EXPECT_EQ(bench.Read(), "ATH\r\x00\xff"s);
+  EXPECT_EQ(bench.Read(), "ATH\r\xff"s);
   EXPECT_EQ(bench.modem.state(), ModemState::kOnline);
+}
+
+TEST(HayesModemOnline, OutputReachesTheCallerInOneBatchPerRound) {
+  struct CountingRemote final : ModemRemote {
+    void DeliverToRemote(std::string_view bytes) override {
+      delivered += bytes;
+      ++deliveries;
+    }
+    void HangUpRemote() override {}
+    std::string delivered;
+    int deliveries = 0;
+  };
+  ModemBench bench;
+  CountingRemote remote;
+  bench.Command("ATE0");
+  ASSERT_TRUE(bench.modem.IncomingCall(remote));
+  bench.Command("ATA");
+  bench.waiter.Pause(HayesModem::kHandshake);
+  bench.Read();
+  remote.deliveries = 0;
+  bench.Type(std::string(1000, 'x'));
+  EXPECT_EQ(remote.deliveries, 0) << "nothing yet: the round has not ended";
+  ASSERT_TRUE(bench.modem.NextDeadline().has_value()) << "and the modem asks for one at once";
+  bench.waiter.PollOnce();
+  EXPECT_EQ(remote.deliveries, 1);
+  EXPECT_EQ(remote.delivered, std::string(1000, 'x'));
+  // A long burst goes in blocks; the hang-up sends what is left before the line closes.
+  bench.Type(std::string(HayesModem::kRemoteBatch + 10, 'y'));
+  EXPECT_EQ(remote.deliveries, 2);
+  bench.modem.SetControlLines(false, true);
+  EXPECT_EQ(remote.deliveries, 3);
+  EXPECT_EQ(remote.delivered.size(), 1000 + HayesModem::kRemoteBatch + 10);
+}
+
+// Every caller's Enter is one CR, whatever his terminal sends for it; while a child program
+// owns the line the bytes pass as they are.
+struct LineEndCase {
+  const char* name;
+  std::vector<std::string> chunks;  // as they arrive
+  std::string board_sees;
+  std::string child_sees;
+};
+
+class HayesModemLineEnds : public ::testing::TestWithParam<LineEndCase> {};
+
+TEST_P(HayesModemLineEnds, EnterIsOneCarriageReturn) {
+  const LineEndCase& c = GetParam();
+  for (const bool child : {false, true}) {
+    SCOPED_TRACE(child ? "child owns the line" : "the board's line");
+    ModemBench bench;
+    bench.Connect();
+    bench.modem.SetChildOwnsLine(child);
+    for (const std::string& chunk : c.chunks)
+      bench.modem.RemoteData(chunk);
+    EXPECT_EQ(bench.Read(), child ? c.child_sees : c.board_sees);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HayesModemLineEnds,
+    ::testing::Values(LineEndCase{"LoneLf", {"ab\n"}, "ab\r", "ab\n"},
+                      LineEndCase{"CrLf", {"ab\r\n"}, "ab\r", "ab\r\n"},
+                      LineEndCase{"CrNul", {"ab\r\0"s}, "ab\r", "ab\r\0"s},
+                      LineEndCase{"CrLfSplitAcrossReads", {"ab\r", "\ncd"}, "ab\rcd", "ab\r\ncd"},
+                      LineEndCase{"TwoLfsAreTwoEnters", {"\n\n"}, "\r\r", "\n\n"},
+                      LineEndCase{"CrCrIsTwoEnters", {"\r\r\n"}, "\r\r", "\r\r\n"}),
+    [](const ::testing::TestParamInfo<LineEndCase>& info) { return std::string(info.param.name); });
+
+// --- the caller's charset ---
+
+// What a terminal answers to the probe, if anything, and what the modem makes of it.
+struct ProbeCase {
+  const char* name;
+  CharsetChoice choice;
+  std::optional<std::string> answer;  // the terminal's reply to the probe
+  bool probe_sent;
+  CallerCharset charset;
+  Duration connect_after;  // from the answer's start
+};
+
+class HayesModemCharsetProbe : public ::testing::TestWithParam<ProbeCase> {};
+
+TEST_P(HayesModemCharsetProbe, DecidesBeforeTheConnectResult) {
+  const ProbeCase& c = GetParam();
+  ModemBench bench;
+  bench.modem.set_charset_choice(c.choice);
+  bench.Command("ATE0");
+  ASSERT_TRUE(bench.modem.IncomingCall(bench.remote));
+  bench.Command("ATA");
+  const Instant answered = bench.clock.Now();
+  const std::string probe(kCharsetProbe);
+  EXPECT_EQ(bench.remote.delivered, c.probe_sent ? probe : "");
+  if (c.answer) {
+    bench.waiter.Pause(milliseconds{40});  // the round trip
+    bench.modem.RemoteData(*c.answer);
+  }
+  std::string dte;
+  ASSERT_TRUE(bench.waiter.WaitFor(seconds{5}, [&] {
+    dte += bench.Read();
+    return bench.modem.state() == ModemState::kOnline;
+  }));
+  dte += bench.Read();
+  EXPECT_EQ(dte, "\r\nCONNECT 2400\r\n") << "the report never reaches the board";
+  EXPECT_EQ(bench.clock.Now() - answered, c.connect_after);
+  EXPECT_EQ(bench.modem.charset(), c.charset);
+  if (c.probe_sent) {
+    EXPECT_EQ(bench.remote.delivered, probe + std::string(kCharsetProbeWipe));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HayesModemCharsetProbe,
+    ::testing::Values(
+        ProbeCase{"Utf8TerminalReportsColumnTwo", CharsetChoice::kAuto, "\x1b[1;2R", true,
+                  CallerCharset::kUtf8, HayesModem::kHandshake},
+        ProbeCase{"Cp437TerminalReportsColumnFour", CharsetChoice::kAuto, "\x1b[7;4R", true,
+                  CallerCharset::kCp437, HayesModem::kHandshake},
+        ProbeCase{"SilentTerminalIsCp437AfterTheWait", CharsetChoice::kAuto, std::nullopt, true,
+                  CallerCharset::kCp437, HayesModem::kCharsetProbeWait},
+        ProbeCase{"ForcedUtf8SendsNoProbe", CharsetChoice::kUtf8, std::nullopt, false,
+                  CallerCharset::kUtf8, HayesModem::kHandshake},
+        ProbeCase{"ForcedCp437SendsNoProbe", CharsetChoice::kCp437, "\x1b[1;2R", false,
+                  CallerCharset::kCp437, HayesModem::kHandshake}),
+    [](const ::testing::TestParamInfo<ProbeCase>& info) { return std::string(info.param.name); });
+
+TEST(HayesModemCharset, ALateReportAfterTheHandshakeConnectsAtOnce) {
+  ModemBench bench;
+  bench.modem.set_charset_choice(CharsetChoice::kAuto);
+  bench.Command("ATE0");
+  ASSERT_TRUE(bench.modem.IncomingCall(bench.remote));
+  bench.Command("ATA");
+  bench.waiter.Pause(milliseconds{700});
+  EXPECT_EQ(bench.modem.state(), ModemState::kAnswering);
+  bench.modem.RemoteData("\x1b[1;2R");
+  EXPECT_EQ(bench.modem.state(), ModemState::kOnline);
+  EXPECT_EQ(bench.modem.charset(), CallerCharset::kUtf8);
+}
+
+TEST(HayesModemCharset, Utf8CallersTextIsTranslatedBothWaysExceptForAChild) {
+  ModemBench bench;
+  bench.modem.set_charset_choice(CharsetChoice::kUtf8);
+  bench.Connect();
+  // Boxes, blocks, shades and accents out; control bytes and escape sequences untouched.
+  bench.Type("\xC9\xCD\xBB\xDB\xB0\x82\x1b[1;33mA\r\n");
+  bench.waiter.PollOnce();
+  EXPECT_EQ(bench.remote.delivered, "╔═╗█░é\x1b[1;33mA\r\n");
+  // In: UTF-8 to CP437, characters CP437 lacks dropped (even split across reads).
+  bench.modem.RemoteData("caf\xC3");
+  bench.modem.RemoteData("\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80!\xE2\x96\x91");
+  EXPECT_EQ(bench.Read(), "caf\x82 !\xB0");
+  // A child owns the line: bytes as they are, both ways.
+  bench.remote.delivered.clear();
+  bench.modem.SetChildOwnsLine(true);
+  bench.Type("\xC9\xFF\r\n");
+  bench.waiter.PollOnce();
+  EXPECT_EQ(bench.remote.delivered, "\xC9\xFF\r\n");
+  bench.modem.RemoteData("\xC3\xA9\r\n");
+  EXPECT_EQ(bench.Read(), "\xC3\xA9\r\n");
+  // And back to the board: translated again.
+  bench.remote.delivered.clear();
+  bench.modem.SetChildOwnsLine(false);
+  bench.Type("\xDB");
+  bench.waiter.PollOnce();
+  EXPECT_EQ(bench.remote.delivered, "█");
+}
+
+TEST(HayesModemCharset, ACp437CallerGetsTheExactBytes) {
+  ModemBench bench;
+  bench.modem.set_charset_choice(CharsetChoice::kAuto);
+  bench.Command("ATE0");
+  ASSERT_TRUE(bench.modem.IncomingCall(bench.remote));
+  bench.Command("ATA");
+  bench.modem.RemoteData("\x1b[1;4R");
+  bench.waiter.Pause(HayesModem::kHandshake);
+  ASSERT_EQ(bench.modem.state(), ModemState::kOnline);
+  bench.Read();
+  bench.remote.delivered.clear();
+  std::string all;
+  for (int b = 0; b < 256; ++b)
+    all.push_back(static_cast<char>(b));
+  bench.Type(all);
+  bench.waiter.PollOnce();
+  EXPECT_EQ(bench.remote.delivered, all);
+  bench.modem.RemoteData("\x82\xDB");
+  EXPECT_EQ(bench.Read(), "\x82\xDB");
 }
 
 struct EscapeCase {

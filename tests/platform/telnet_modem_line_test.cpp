@@ -150,36 +150,69 @@ TEST_F(TelnetModemLineTest, AConnectionGetsTheOfferAndRingsTheModem) {
   EXPECT_EQ(line.modem().state(), ModemState::kRinging);
 }
 
-TEST_F(TelnetModemLineTest, ARawClientThatNeverNegotiatesExchangesDataBothWays) {
-  const auto client = Call();
-  EXPECT_TRUE(line.Lines().dcd);
-  // IAC IAC is one 0xFF; CR NUL and CR LF are each a CR, even split across reads.
+TEST_F(TelnetModemLineTest, ATelnetClientHasIacDoubledAndItsLineEndsTakenOnce) {
+  auto client = Dial();
+  // It answers the offers at once (refusing binary), as telnet programs do.
+  client->Write("\xff\xfd\x01\xff\xfd\x03\xff\xfe\x00\xff\xfc\x00"s);
+  EXPECT_TRUE(DteSees("RING"));
+  Type("ATA\r");
+  EXPECT_TRUE(DteSees("CONNECT 2400"));
+  dte.clear();
+  EXPECT_FALSE(line.caller_is_raw());
+  // IAC IAC is one 0xFF; CR NUL, CR LF and a lone LF are each a CR, even split across reads.
   client->Write(
       "a\xff\xff"
       "b\r\0c\r\nd\r"s);
   EXPECT_TRUE(
       DteSees("a\xff"
               "b\rc\rd\r"));
-  client->Write("\0e"s);
-  EXPECT_TRUE(DteSees("e"));
+  client->Write("\0e\nf"s);
+  EXPECT_TRUE(DteSees("f"));
   EXPECT_EQ(dte,
             "a\xff"
-            "b\rc\rd\re");
+            "b\rc\rd\re\rf");
   // Towards the caller only IAC is doubled; CR and LF pass as they are.
+  client->received.clear();
   Type("x\xffy\r\n\n");
-  EXPECT_TRUE(WaitFor([&] { return client->received.size() >= kOffer.size() + 7; }));
-  EXPECT_EQ(client->received, kOffer + "x\xff\xffy\r\n\n");
+  EXPECT_TRUE(WaitFor([&] { return client->received.size() >= 7; }));
+  EXPECT_EQ(client->received, "x\xff\xffy\r\n\n");
   // All sent: nothing asks to be woken for writing.
   for (const pollfd& fd : PollFds())
     EXPECT_EQ(fd.events & POLLOUT, 0);
 }
 
-TEST_F(TelnetModemLineTest, AfterBinaryIsAgreedEveryByteArrivesRaw) {
+TEST_F(TelnetModemLineTest, ARawClientThatAnswersNoOfferGetsNoMoreTelnet) {
+  // Like nc: it sends nothing until the caller types.
   const auto client = Call();
-  // The answers to our offer (DO BINARY, WILL BINARY), then data in the same segment.
-  client->Write(
-      "\xff\xfd\x00\xff\xfb\x00"
-      "a\r\0b\r\nc\xff\xff"s);
+  EXPECT_TRUE(line.Lines().dcd);
+  EXPECT_TRUE(line.caller_is_raw()) << "the answer came after the wait for telnet";
+  // Its bytes pass as they are (0xFF too); its Enter, a lone LF, is a CR; CR LF is one CR.
+  client->Write("a\xff\xff" "b\nc\r\nd"s);
+  EXPECT_TRUE(DteSees("d"));
+  EXPECT_EQ(dte, "a\xff\xff" "b\rc\rd"s);
+  // 0xFF goes out as itself, and nothing beyond the first offer is telnet.
+  Type("x\xffy\r\n");
+  EXPECT_TRUE(WaitFor([&] { return client->received.size() >= kOffer.size() + 5; }));
+  EXPECT_EQ(client->received, kOffer + "x\xffy\r\n");
+}
+
+TEST_F(TelnetModemLineTest, AfterBinaryIsAgreedAChildGetsEveryByteRaw) {
+  auto client = Dial();
+  // The answers to our offer (DO BINARY, WILL BINARY), at once.
+  client->Write("\xff\xfd\x00\xff\xfb\x00"s);
+  EXPECT_TRUE(DteSees("RING"));
+  Type("ATA\r");
+  EXPECT_TRUE(DteSees("CONNECT 2400"));
+  dte.clear();
+  EXPECT_FALSE(line.caller_is_raw());
+  // The board's own line: its line ends are still the board's.
+  client->Write("a\r\0b\r\nc\xff\xff"s);
+  EXPECT_TRUE(DteSees("c\xff"));
+  EXPECT_EQ(dte, "a\rb\rc\xff"s);
+  dte.clear();
+  // A child (the transfer driver) owns the line: every byte as it came.
+  line.SetChildOwnsLine(true);
+  client->Write("a\r\0b\r\nc\xff\xff"s);
   EXPECT_TRUE(WaitFor([&] {
     Drain();
     return dte.size() >= 8;

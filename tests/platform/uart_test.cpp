@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/bios_serial.h"
 #include "platform/interrupts.h"
 #include "platform/io_ports.h"
@@ -38,8 +41,9 @@ class UartTest : public ::testing::Test {
 
   PeerLine peer_;
   InterruptSystem interrupts_;
-  Uart com1_{interrupts_, 4, [this] { return &peer_; }};
-  Uart com2_{interrupts_, 3, [] { return nullptr; }};
+  SimulatedClock clock_{DateTime{}};
+  Uart com1_{interrupts_, clock_, 4, [this] { return &peer_; }};
+  Uart com2_{interrupts_, clock_, 3, [] { return nullptr; }};
   IoPorts io_{interrupts_, com1_, com2_};
   int handler_runs_ = 0;
 };
@@ -82,6 +86,7 @@ TEST_F(UartTest, TheIrqNeedsOut2AnUnmaskedLineAndTheCpuFlag) {
   EXPECT_EQ(handler_runs_, 0) << "the CPU's flag is clear";
   interrupts_.EnableInterrupts();
   EXPECT_EQ(handler_runs_, 1);
+  clock_.Advance(milliseconds{2});  // a character time at the power-on 9600 bits per second
   peer_.Inject("b");
   EXPECT_EQ(handler_runs_, 2);
   io_.Out(InterruptSystem::kMasterMask, 0xFF);
@@ -111,6 +116,64 @@ TEST_F(UartTest, LoopModeTurnsOutputsIntoInputs) {
   EXPECT_NE(Read(kLineStatus) & kLsrDataReady, 0);
   EXPECT_EQ(Read(kData), 'z');
   EXPECT_EQ(peer_.sent(), "");
+}
+
+// The receiver takes one character per character time of the programmed speed and format:
+// a burst from the line arrives spread out, as on a real UART.
+struct PaceCase {
+  const char* name;
+  std::uint8_t bios_parameters;
+  Duration character_time;
+};
+
+class UartPaceTest : public UartTest, public ::testing::WithParamInterface<PaceCase> {};
+
+TEST_P(UartPaceTest, ABurstArrivesOneCharacterPerCharacterTime) {
+  const PaceCase& c = GetParam();
+  BiosSerialInitialize(io_, 0, c.bios_parameters);
+  EXPECT_EQ(com1_.CharacterTime(), c.character_time);
+  const Instant start = clock_.Now();
+  peer_.Inject("abc");
+  std::string got;
+  std::vector<Duration> at;
+  for (int round = 0; round < 10 && got.size() < 3; ++round) {
+    if ((Read(kLineStatus) & kLsrDataReady) != 0) {
+      got.push_back(static_cast<char>(Read(kData)));
+      at.push_back(clock_.Now() - start);
+      continue;
+    }
+    const auto due = com1_.NextDeadline();
+    ASSERT_TRUE(due.has_value()) << "the receiver must ask to be woken";
+    clock_.AdvanceTo(*due);
+    com1_.Service({}, clock_.Now());
+  }
+  EXPECT_EQ(got, "abc");
+  ASSERT_EQ(at.size(), 3u);
+  EXPECT_EQ(at[0], Duration::zero());
+  EXPECT_EQ(at[1], c.character_time);
+  EXPECT_EQ(at[2], 2 * c.character_time);
+  EXPECT_EQ(peer_.pending_receive(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Speeds, UartPaceTest,
+    ::testing::Values(PaceCase{"At2400_8N1", 0xA0 | 0x03, Duration{4166666}},
+                      PaceCase{"At300_8N1", 0x40 | 0x03, Duration{33333333}},
+                      PaceCase{"At1200_7E2", 0x80 | 0x18 | 0x04 | 0x02, Duration{9166666}}),
+    [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(UartTest, AReceiverServedLateStartsAfreshWithoutABurst) {
+  BiosSerialInitialize(io_, 0, 0xA0 | 0x03);  // 2400 8N1
+  peer_.Inject("ab");
+  EXPECT_EQ(Read(kData), 'a');
+  clock_.Advance(seconds{1});  // the board was busy for a long time
+  com1_.Service({}, clock_.Now());
+  EXPECT_EQ(Read(kData), 'b');
+  peer_.Inject("c");
+  EXPECT_EQ(Read(kLineStatus) & kLsrDataReady, 0) << "a character time after the last one";
+  clock_.Advance(com1_.CharacterTime());
+  com1_.Service({}, clock_.Now());
+  EXPECT_EQ(Read(kData), 'c');
 }
 
 TEST_F(UartTest, BiosInitialisationProgramsDivisorAndFormat) {

@@ -11,7 +11,8 @@
 namespace virl::testing {
 
 BoardProcess::BoardProcess(const std::filesystem::path& binary,
-                           const std::filesystem::path& board_dir, std::uint16_t telnet_port) {
+                           const std::filesystem::path& board_dir, std::uint16_t telnet_port,
+                           const std::vector<std::pair<std::string, std::string>>& environment) {
   std::filesystem::copy(board_dir, dir_.path(), std::filesystem::copy_options::recursive);
   int out[2] = {-1, -1};
   if (pipe(out) != 0) return;
@@ -24,6 +25,8 @@ BoardProcess::BoardProcess(const std::filesystem::path& binary,
     const std::string com1 = "telnet:127.0.0.1:" + std::to_string(telnet_port);
     setenv("VIRL_COM1", com1.c_str(), 1);
     setenv("VIRL_CONSOLE", "none", 1);
+    for (const auto& [name, value] : environment)
+      setenv(name.c_str(), value.c_str(), 1);
     execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
     _exit(98);
   }

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -15,9 +17,11 @@ namespace virl::testing {
 
 class BoardProcess {
  public:
-  // Copies `board_dir` to a scratch folder and starts `binary` there.
+  // Copies `board_dir` to a scratch folder and starts `binary` there, with `environment`
+  // set besides the port and the headless console.
   BoardProcess(const std::filesystem::path& binary, const std::filesystem::path& board_dir,
-               std::uint16_t telnet_port);
+               std::uint16_t telnet_port,
+               const std::vector<std::pair<std::string, std::string>>& environment = {});
   ~BoardProcess();  // kills the board
   BoardProcess(const BoardProcess&) = delete;
   BoardProcess& operator=(const BoardProcess&) = delete;

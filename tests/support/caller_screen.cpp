@@ -21,9 +21,10 @@ void CallerScreen::VTermFree::operator()(VTerm* vt) const {
   vterm_free(vt);
 }
 
-CallerScreen::CallerScreen(int rows, int cols)
-    : rows_(rows), cols_(cols), vt_(vterm_new(rows, cols)) {
-  // The bytes are turned into UTF-8 on the way in: libvterm knows no code page 437.
+CallerScreen::CallerScreen(int rows, int cols, Encoding encoding)
+    : rows_(rows), cols_(cols), encoding_(encoding), vt_(vterm_new(rows, cols)) {
+  // A CP437 terminal's bytes are turned into UTF-8 on the way in: libvterm knows no code
+  // page 437.
   vterm_set_utf8(vt_.get(), 1);
   vterm_output_set_callback(vt_.get(), &CallerScreen::CollectAnswer, this);
   screen_ = vterm_obtain_screen(vt_.get());
@@ -37,9 +38,13 @@ void CallerScreen::CollectAnswer(const char* bytes, std::size_t length, void* se
   static_cast<CallerScreen*>(self)->answers_.append(bytes, length);
 }
 
-void CallerScreen::Feed(std::string_view cp437_bytes) {
-  raw_.append(cp437_bytes);
-  const std::string utf8 = Cp437ToUtf8(cp437_bytes);
+void CallerScreen::Feed(std::string_view bytes) {
+  raw_.append(bytes);
+  if (encoding_ == Encoding::kUtf8) {
+    vterm_input_write(vt_.get(), bytes.data(), bytes.size());
+    return;
+  }
+  const std::string utf8 = Cp437ToUtf8(bytes);
   vterm_input_write(vt_.get(), utf8.data(), utf8.size());
 }
 

@@ -2,7 +2,9 @@
 // everything the board sent down the line, in code page 437. Tests of whole calls assert on
 // the screen a person would see, not on the byte stream.
 //
-// Control bytes reach the terminal as they are. Like a VT100 it takes form feed (12) and
+// A CP437 terminal (a classic BBS terminal program) draws bytes 128..255 as their CP437
+// glyphs; a UTF-8 terminal (today's default) decodes UTF-8 and draws a byte that is not
+// UTF-8 as the replacement character. Control bytes reach the terminal as they are. Like a VT100 it takes form feed (12) and
 // vertical tab (11) as line feeds, not as "clear screen", and ignores BEL; Raw() keeps the
 // bytes for tests that care which code was sent.
 #pragma once
@@ -20,13 +22,17 @@ namespace virl::testing {
 
 class CallerScreen {
  public:
-  explicit CallerScreen(int rows = 25, int cols = 80);
+  enum class Encoding { kCp437, kUtf8 };
+
+  explicit CallerScreen(int rows = 25, int cols = 80, Encoding encoding = Encoding::kCp437);
+  explicit CallerScreen(Encoding encoding) : CallerScreen(25, 80, encoding) {}
   ~CallerScreen();
   CallerScreen(const CallerScreen&) = delete;
   CallerScreen& operator=(const CallerScreen&) = delete;
 
-  // Shows bytes as the board sent them; bytes 128..255 are drawn as their CP437 glyphs.
-  void Feed(std::string_view cp437_bytes);
+  // Shows bytes as the board sent them, in the terminal's encoding.
+  void Feed(std::string_view bytes);
+  Encoding encoding() const { return encoding_; }
 
   // The UTF-8 text of row `row` (0-based), trailing blanks dropped; empty outside the screen.
   std::string Row(int row) const;
@@ -61,6 +67,7 @@ class CallerScreen {
 
   int rows_;
   int cols_;
+  Encoding encoding_;
   std::unique_ptr<VTerm, VTermFree> vt_;
   VTermScreen* screen_ = nullptr;
   VTermState* state_ = nullptr;

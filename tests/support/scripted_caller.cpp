@@ -10,8 +10,9 @@
 
 namespace virl::testing {
 
-ScriptedCaller::ScriptedCaller(Waiter& waiter, HayesModem& modem, BiosKeyboard& keyboard)
-    : waiter_(waiter), modem_(modem), keyboard_(keyboard) {
+ScriptedCaller::ScriptedCaller(Waiter& waiter, HayesModem& modem, BiosKeyboard& keyboard,
+                               CallerScreen::Encoding encoding)
+    : waiter_(waiter), modem_(modem), keyboard_(keyboard), screen_(encoding) {
   waiter_.Attach(*this);
 }
 
@@ -36,6 +37,15 @@ ScriptedCaller& ScriptedCaller::WaitFor(std::string text) {
 ScriptedCaller& ScriptedCaller::Type(std::string keys) {
   return Add({.kind = Step::Kind::kType, .keys = std::move(keys)});
 }
+ScriptedCaller& ScriptedCaller::Paste(std::string keys) {
+  return Add({.kind = Step::Kind::kType, .keys = std::move(keys), .paste = true});
+}
+ScriptedCaller& ScriptedCaller::WhenShowsPaste(std::string text, std::string keys) {
+  return Add({.kind = Step::Kind::kWhenShows,
+              .text = std::move(text),
+              .keys = std::move(keys),
+              .paste = true});
+}
 ScriptedCaller& ScriptedCaller::Wait(Duration length) {
   return Add({.kind = Step::Kind::kWait, .length = length});
 }
@@ -54,6 +64,10 @@ ScriptedCaller& ScriptedCaller::Then(std::function<void()> action) {
 
 void ScriptedCaller::DeliverToRemote(std::string_view bytes) {
   screen_.Feed(bytes);
+  fresh_ = true;
+  // The terminal's answers (to a cursor position request) go back down the line.
+  const std::string answers = screen_.TakeAnswers();
+  if (!answers.empty()) modem_.RemoteData(answers);
 }
 
 void ScriptedCaller::HangUpRemote() {
@@ -63,13 +77,14 @@ void ScriptedCaller::HangUpRemote() {
 
 std::optional<Instant> ScriptedCaller::NextDeadline() const {
   if (steps_.empty()) return std::nullopt;
-  // A step that is ready to run now asks for an immediate round.
-  if (!step_deadline_) return waiter_.Now();
+  // A step that is ready to run now, or new text to look at, asks for an immediate round.
+  if (!step_deadline_ || fresh_) return waiter_.Now();
   return step_deadline_;
 }
 
 void ScriptedCaller::Service(std::span<const pollfd> ready, Instant now) {
   (void)ready;
+  fresh_ = false;
   Advance(now);
 }
 
@@ -80,7 +95,11 @@ std::optional<std::size_t> ScriptedCaller::Seen(std::string_view text) const {
   std::string recent;
   std::vector<std::size_t> ends;  // for each raw byte, where its text ends in `recent`
   for (std::size_t i = seen_from_; i < received().size(); ++i) {
-    AppendUtf8(recent, Cp437ToUnicode(static_cast<std::uint8_t>(received()[i])));
+    if (screen_.encoding() == CallerScreen::Encoding::kUtf8) {
+      recent.push_back(received()[i]);
+    } else {
+      AppendUtf8(recent, Cp437ToUnicode(static_cast<std::uint8_t>(received()[i])));
+    }
     ends.push_back(recent.size());
   }
   const std::size_t at = recent.find(text);
@@ -95,6 +114,11 @@ std::optional<std::size_t> ScriptedCaller::Seen(std::string_view text) const {
 bool ScriptedCaller::TypeNextKey(Step& step, Instant now) {
   if (step.typed >= step.keys.size()) return true;
   if (step.typed > 0 && step_deadline_ && now < *step_deadline_) return false;
+  if (step.paste) {
+    modem_.RemoteData(step.keys);
+    step.typed = step.keys.size();
+    return true;
+  }
   modem_.RemoteData(std::string_view(step.keys).substr(step.typed++, 1));
   if (step.typed >= step.keys.size()) return true;
   step_deadline_ = now + kKeyInterval;

@@ -1,7 +1,8 @@
 // A caller on the far end of the virtual modem, run by a script on the simulated clock:
 // "ring", "when the screen shows TEXT, type KEYS", "wait N seconds", "drop carrier", sysop
 // keys at given moments. Everything the board sends is rendered by a terminal emulator, so
-// tests assert on what a person at the caller's terminal would see. The script advances
+// tests assert on what a person at the caller's terminal would see; the terminal answers
+// what a real one answers (a cursor position report), and may be a CP437 or a UTF-8 one. The script advances
 // inside the board's own waits; the board runs in the test's thread.
 #pragma once
 
@@ -28,7 +29,8 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
   // bits per second may drop keys that arrive while it is still sending.
   static constexpr Duration kKeyInterval = std::chrono::milliseconds(150);
 
-  ScriptedCaller(Waiter& waiter, HayesModem& modem, BiosKeyboard& keyboard);
+  ScriptedCaller(Waiter& waiter, HayesModem& modem, BiosKeyboard& keyboard,
+                 CallerScreen::Encoding encoding = CallerScreen::Encoding::kCp437);
   ~ScriptedCaller() override;
   ScriptedCaller(const ScriptedCaller&) = delete;
   ScriptedCaller& operator=(const ScriptedCaller&) = delete;
@@ -40,6 +42,9 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
   ScriptedCaller& WhenShows(std::string text, std::string keys);
   ScriptedCaller& WaitFor(std::string text);
   ScriptedCaller& Type(std::string keys);
+  // Sends KEYS in one go, as a paste from the clipboard does.
+  ScriptedCaller& Paste(std::string keys);
+  ScriptedCaller& WhenShowsPaste(std::string text, std::string keys);
   ScriptedCaller& Wait(Duration length);
   ScriptedCaller& DropCarrier();
   ScriptedCaller& SysopKey(std::uint8_t ascii);
@@ -73,6 +78,7 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
     Duration length{};
     std::uint8_t key = 0;
     std::function<void()> action{};
+    bool paste = false;         // the keys go in one write
     bool matched = false;       // a "when shows" step has seen its text
     std::size_t match_end = 0;  // offset in received() just past that text
     std::size_t typed = 0;      // keys sent so far
@@ -97,6 +103,7 @@ class ScriptedCaller final : public WaitSource, public ModemRemote {
   bool connected_ = false;
   bool hung_up_ = false;
   bool advancing_ = false;
+  bool fresh_ = false;  // the board sent something since the script last looked
 };
 
 }  // namespace virl::testing

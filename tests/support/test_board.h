@@ -50,7 +50,7 @@ class TestBoard {
 
   // Everything written on the local console so far, as text (survives screen clears).
   std::string Transcript() {
-    std::fflush(transcript_);
+    machine_.console().FlushTranscript();
     return std::string(transcript_text_, transcript_size_);
   }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "line/serial_port.h"
+#include "terminal/caller_input.h"
 #include "support/peer_script.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
@@ -289,6 +290,22 @@ TEST_F(DisplayFiles, AContinuousDisplayNeverStopsAndMayEndWithoutAPrompt) {
     EXPECT_EQ(peer().TakeSent(), Numbered("line ", 300) + c.ending) << c.no_closing_prompt;
     EXPECT_EQ(board().text_display.no_closing_prompt, c.no_closing_prompt);
   }
+}
+
+TEST_F(DisplayFiles, KeysPastedWhileALongTextGoesOutAreTakenAwayOnePerLine) {
+  // The caller pastes six keys as the text starts; the line is slow to take the text (the
+  // far end holds it for 300 ms), so the keys come in at the line's pace while lines are
+  // still being sent, and each line sent takes one waiting key away, as the board does.
+  Write("BULL1.TXT", Numbered("line ", 300));
+  board().text_display.no_closing_prompt = true;
+  peer().SetAccepting(false);
+  t_.schedule().At(t_.clock().Now() + 300ms, [this] { peer().SetAccepting(true); });
+  peer().Inject("abcdef");
+  TypeTextFile(board(), "BULL1.TXT", true, kEveryLine);
+  EXPECT_EQ(peer().TakeSent(), Numbered("line ", 300) + std::string(kBlank)) << "nothing lost";
+  EXPECT_GE(t_.ElapsedMs(), 300);
+  EXPECT_EQ(peer().pending_receive(), 0u);
+  EXPECT_FALSE(InputWaiting(board())) << "every pasted key was taken away";
 }
 
 TEST_F(DisplayFiles, AMissingTextFileIsNamedBetweenBlankLines) {
