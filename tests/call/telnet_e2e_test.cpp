@@ -1,8 +1,6 @@
 // The built program on the demo board, called over a real telnet connection on loopback in
 // real time: answering, telnet options, the busy notice, carrier loss and recycling, and a
 // caller who registers, signs off, calls again and logs on.
-#include <poll.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@
 
 #include "support/board_process.h"
 #include "support/loopback.h"
+#include "support/telnet_client.h"
 #include "support/text_search.h"
 
 namespace virl {
@@ -18,8 +17,6 @@ namespace {
 
 using testing::Count;
 
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 using std::chrono::seconds;
 
 constexpr unsigned char kIac = 255, kWill = 251, kDo = 253;
@@ -27,70 +24,7 @@ constexpr unsigned char kEcho = 1, kBinary = 0, kSga = 3;
 constexpr std::string_view kNamePrompt = "What Is Your First & Last Name? ";
 constexpr std::string_view kContinue = "Press Enter To Continue ";
 
-class Client {
- public:
-  explicit Client(std::uint16_t port) : fd_(testing::ConnectLoopback(port)) {}
-  ~Client() { Close(); }
-  Client(const Client&) = delete;
-  Client& operator=(const Client&) = delete;
-
-  bool connected() const { return fd_ >= 0; }
-  void Send(std::string_view bytes) { (void)!write(fd_, bytes.data(), bytes.size()); }
-  // Types one key at a time, each once the board has answered the one before (a key that
-  // arrives while the board is still echoing is taken away, as on the real line).
-  void Type(std::string_view keys) {
-    for (const char c : keys) {
-      const std::size_t before = received_.size();
-      Send(std::string_view(&c, 1));
-      testing::ReadUntil(
-          fd_, received_, [&] { return received_.size() > before; }, seconds(5));
-    }
-  }
-  // Waits for `text` to arrive after whatever the previous wait found: prompts repeat.
-  bool WaitFor(std::string_view text, Clock::duration patience = seconds(20)) {
-    std::size_t at = std::string::npos;
-    testing::ReadUntil(
-        fd_, received_,
-        [&] {
-          at = received_.find(text, seen_);
-          return at != std::string::npos;
-        },
-        patience);
-    if (at == std::string::npos) return false;
-    seen_ = at + text.size();
-    return true;
-  }
-  // Waits for the prompt, then types the answer.
-  bool Answer(std::string_view prompt, std::string_view keys) {
-    if (!WaitFor(prompt)) return false;
-    Type(keys);
-    return true;
-  }
-  // True when the board closed the connection within the time.
-  bool WaitForClose(Clock::duration patience = seconds(5)) {
-    const auto deadline = Clock::now() + patience;
-    for (;;) {
-      const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now()).count();
-      if (left <= 0) return false;
-      pollfd p{fd_, POLLIN, 0};
-      if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-      char buffer[512];
-      const ssize_t n = read(fd_, buffer, sizeof buffer);
-      if (n <= 0) return true;
-      received_.append(buffer, static_cast<std::size_t>(n));
-    }
-  }
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-  const std::string& received() const { return received_; }
-
- private:
-  int fd_;
-  std::string received_;
-  std::size_t seen_ = 0;
-};
+using Client = testing::TelnetClient;
 
 TEST(TelnetCall, AnswersNegotiatesRefusesASecondCallerAndRecycles) {
   const std::uint16_t port = testing::FreeLoopbackPort();

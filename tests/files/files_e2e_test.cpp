@@ -1,7 +1,6 @@
 // The built board on the demo board, called over a real telnet connection in real time: a
 // new caller lists a file section, searches a keyword and types a file, and the index on
 // disk counts the typing.
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -11,53 +10,15 @@
 #include "files/file_fixture.h"
 #include "support/board_process.h"
 #include "support/loopback.h"
+#include "support/telnet_client.h"
 #include "support/text_search.h"
 
 namespace virl {
 namespace {
 
-using std::chrono::seconds;
 using testing::Contains;
 
-// A telnet caller typing one key at a time, each once the board has answered the last.
-class TelnetCaller {
- public:
-  explicit TelnetCaller(std::uint16_t port) : fd_(testing::ConnectLoopback(port)) {}
-  ~TelnetCaller() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TelnetCaller(const TelnetCaller&) = delete;
-  TelnetCaller& operator=(const TelnetCaller&) = delete;
-
-  bool connected() const { return fd_ >= 0; }
-  // Waits for `prompt` (after the last one found), then types `keys`.
-  bool Answer(std::string_view prompt, std::string_view keys) {
-    if (!WaitFor(prompt)) return false;
-    for (const char c : keys) {
-      const std::size_t before = received_.size();
-      (void)!write(fd_, &c, 1);
-      testing::ReadUntil(
-          fd_, received_, [&] { return received_.size() > before; }, seconds(5));
-    }
-    return true;
-  }
-  bool WaitFor(std::string_view text) {
-    std::size_t at = std::string::npos;
-    testing::ReadUntil(fd_, received_, [&] {
-      at = received_.find(text, seen_);
-      return at != std::string::npos;
-    });
-    if (at == std::string::npos) return false;
-    seen_ = at + text.size();
-    return true;
-  }
-  const std::string& received() const { return received_; }
-
- private:
-  int fd_;
-  std::string received_;
-  std::size_t seen_ = 0;
-};
+using TelnetCaller = testing::TelnetClient;
 
 void Register(TelnetCaller& caller) {
   ASSERT_TRUE(caller.Answer("What Is Your First & Last Name? ", "ada lovelace\r"))
