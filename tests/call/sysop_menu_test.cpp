@@ -179,6 +179,21 @@ TEST_F(SysopMenuTest, KAnsweredNAsksNothingMore) {
   EXPECT_EQ(Received().find("Delete By Access Level"), std::string::npos);
 }
 
+// F opens the file system on its maintenance menu (SYSOP2); a caller's later visit must not.
+TEST_F(SysopMenuTest, FLeadsToFileMaintenanceAndClearsTheSysopEntryAfter) {
+  directory().Write("MENUS/SYSOP2.ASC", "THE FILE MAINTENANCE MENU\r\n");
+  caller_.Dial()
+      .WhenShows(std::string(kMenuPrompt), "F")
+      .WaitFor("THE FILE MAINTENANCE MENU")
+      .WhenShows(std::string(kMenuPrompt), "\r")
+      .WhenShows(std::string(kMenuPrompt), "\r");
+  RunMenu();
+  ASSERT_TRUE(ScriptDone()) << Received();
+  EXPECT_EQ(testing::Count(Received(), "THE FILE MAINTENANCE MENU"), 1);
+  EXPECT_EQ(testing::Count(Received(), "THE SYSOP MENU"), 2);
+  EXPECT_FALSE(board().file_section.sysop_entry);
+}
+
 // Every key of the menu has its command; Enter is the way out, not a command.
 TEST_F(SysopMenuTest, TheTableHoldsEveryKey) {
   std::string keys;
