@@ -13,6 +13,7 @@
 #include "support/scripted_caller.h"
 #include "support/test_board.h"
 #include "support/text_search.h"
+#include "users/user_file.h"
 
 namespace virl {
 namespace {
@@ -154,6 +155,52 @@ TEST_F(CallCycleTest, SysopLocalCall) {
   EXPECT_NE(transcript.find("ATH1{"), std::string::npos);  // off hook for the local call
   EXPECT_NE(transcript.find("ENTERING LOCAL"), std::string::npos) << transcript;
   EXPECT_NE(transcript.find("Access Denied!"), std::string::npos);
+  EXPECT_TRUE(caller_.received().empty()) << "nothing goes down the line in a local call";
+}
+
+// F6 on the waiting screen: the sysop's password, then straight into the maintenance menu;
+// Enter there ends the local call, and the call is saved and logged like any other.
+TEST_F(CallCycleTest, MaintenanceLogonGoesToTheSysopMenuAndEnterEndsTheCall) {
+  directory().Write("MENUS/SYSOP1.ASC", "THE SYSOP MENU\r\n");
+  directory().Write("MENUS/MAINMENU.ASC", "THE FULL MAIN MENU\r\n");
+  UserRecord sysop;
+  sysop.name = "SYSOP";
+  sysop.password = "MASTER";
+  sysop.access_level = 9;
+  sysop.record_number = 1;
+  sysop.active = 1;
+  sysop.screen_type = 1;
+  WriteUserRecord(OpenUserFile(board()), 1, sysop);
+  // A changed index must reach the disk when the menu is left.
+  board().messages.index.count = 1;
+  board().messages.index.at(1).number = 1;
+  board().messages.index.changed = true;
+
+  t_.schedule().At(t_.clock().Now() + seconds(3),
+                   [this] { t_.machine().keyboard().PushExtended(scan::F(6)); });
+  // ENTERING LOCAL, the password once its prompt is up, then Enter at the menu; the sysop
+  // types a key every 200 ms.
+  const auto types = [this](seconds from, const std::string& keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      t_.schedule().At(t_.clock().Now() + from + milliseconds(200 * i), [this, c = keys[i]] {
+        t_.machine().keyboard().PushAscii(static_cast<std::uint8_t>(c));
+      });
+    }
+  };
+  types(seconds(30), " ");
+  types(seconds(45), "master\r");
+  types(seconds(75), "\r");
+  WaitForCall(board());
+  EXPECT_TRUE(board().line.maintenance_logon);
+  ServeCall(board());
+  EXPECT_FALSE(board().line.local_mode);
+  const std::string transcript = t_.Transcript();
+  EXPECT_NE(transcript.find("THE SYSOP MENU"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(" Select Option or Press (ENTER) To Exit: "), std::string::npos);
+  EXPECT_EQ(transcript.find("THE FULL MAIN MENU"), std::string::npos) << "no main menu";
+  EXPECT_EQ(Count(transcript, "THE SYSOP MENU"), 1) << "Enter left at once";
+  EXPECT_EQ(directory().Read("MESSAGES.BBS").size(), 27U) << "the changed index saved";
+  EXPECT_NE(directory().Read("USERS/BOARDREC.BBS").find("* LOG *  :  SYSOP"), std::string::npos);
   EXPECT_TRUE(caller_.received().empty()) << "nothing goes down the line in a local call";
 }
 

@@ -133,5 +133,45 @@ TEST(SysopConsoleEndToEnd, TheSysopsKeysRunTheBoardFromItsTerminal) {
   EXPECT_EQ(tmux.WaitForExit(), "0\n");
 }
 
+// F6 at the real console: the sysop's password, the maintenance menu at once, and Enter there
+// ends the local call: the board waits for the next caller.
+TEST(SysopConsoleEndToEnd, F6LeadsIntoMaintenanceAndEnterEndsTheLocalCall) {
+  if (!testing::TmuxSession::Available()) GTEST_SKIP() << "tmux is not installed";
+  testing::ScratchDir board_dir;
+  std::filesystem::copy(VIRL_DEMO_DIR, board_dir.path(), std::filesystem::copy_options::recursive);
+  const std::string com1 =
+      "VIRL_COM1=telnet:127.0.0.1:" + std::to_string(testing::FreeLoopbackPort());
+  UserRecord sysop;
+  sysop.name = "SYSOP";
+  sysop.password = "SECRET";
+  sysop.access_level = 9;
+  sysop.record_number = 1;
+  sysop.active = 1;
+  sysop.screen_type = 1;
+  sysop.linefeed_char = 10;
+  const UserRecordBytes bytes = EncodeUserRecord(sysop);
+  board_dir.Write("USERS/USERIDS.BBS", std::string(bytes.begin(), bytes.end()));
+
+  testing::TmuxSession tmux;
+  ASSERT_TRUE(
+      tmux.Start(VIRL_BINARY, {}, board_dir.path().string(), {com1}, 80, 25, "screen-256color"));
+  ASSERT_TRUE(tmux.Shows("Awaiting Caller:"));
+  tmux.SendKeys({"F6"});
+  ASSERT_TRUE(tmux.Shows("ENTERING LOCAL"));
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(PromptAfter(tmux, "ENTERING LOCAL", "Password    ?"));
+  tmux.Type("secret\r");
+  ASSERT_TRUE(tmux.Shows("Select Option or Press (ENTER) To Exit:"));
+  const std::string menu = tmux.Screen();
+  EXPECT_TRUE(Contains(menu, "SYSOP MAINTENANCE")) << menu;
+  EXPECT_FALSE(Contains(menu, "What Is Your First & Last Name?")) << menu;
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.Shows("Awaiting Caller:"));
+  EXPECT_TRUE(Contains(board_dir.Read("USERS/BOARDREC.BBS"), "* LOG *  :  SYSOP"));
+
+  tmux.SendKeys({"F10"});
+  EXPECT_EQ(tmux.WaitForExit(), "0\n");
+}
+
 }  // namespace
 }  // namespace virl

@@ -37,6 +37,7 @@ class MainMenuTest : public testing::CallFixture {
     directory().Write("MENUS/BULLET.ASC", "THE BULLETIN LIST\r\n");
     directory().Write("MENUS/NOCHAT.ASC", "THE SYSOP IS AWAY\r\n");
     directory().Write("MENUS/GOODBYE.ASC", "THE GOODBYE SCREEN\r\n");
+    directory().Write("MENUS/SYSOP1.ASC", "THE SYSOP MENU\r\n");
   }
 
   // The caller is on the line and known: the call goes straight to the menu, his minutes
@@ -270,24 +271,23 @@ TEST_F(MainMenuTest, DoorsAndFilesAreGuardedByTheirLevels) {
 TEST_F(MainMenuTest, TheHiddenSysopKeyAnswersOnlyLevelNine) {
   for (const std::uint8_t level : {8, 9}) {
     SCOPED_TRACE(int{level});
-    caller_.Dial()
-        .WhenShows(std::string(kFullPrompt), "#")
-        .WaitFor(std::string(kFullPrompt))
-        .DropCarrier();
+    caller_.Dial().WhenShows(std::string(kFullPrompt), "#");
+    if (level == 9) caller_.WhenShows("Press (ENTER) To Exit: ", "\r");
+    caller_.WaitFor(std::string(kFullPrompt)).DropCarrier();
     RunMenu(level);
     EXPECT_TRUE(ScriptDone()) << Received();
-    EXPECT_EQ(Received().find("The sysop maintenance menu is not open yet.") != std::string::npos,
-              level == 9);
+    EXPECT_EQ(Received().find("THE SYSOP MENU") != std::string::npos, level == 9);
   }
 }
 
 TEST_F(MainMenuTest, AMaintenanceLogonGoesToTheSysopMenuAndHangsUpAfterIt) {
   board().line.maintenance_logon = true;
-  caller_.Dial().WaitFor("The sysop maintenance menu is not open yet.");
+  caller_.Dial().WhenShows("THE SYSOP MENU", "\r");
   RunMenu(9);
   EXPECT_TRUE(ScriptDone()) << Received();
   EXPECT_TRUE(caller_.hung_up());
-  EXPECT_EQ(Received().find("Select Option"), std::string::npos);
+  EXPECT_EQ(Received().find("THE FULL MAIN MENU"), std::string::npos);
+  EXPECT_EQ(Received().find(kFullPrompt), std::string::npos);
 }
 
 // L lists only the call lines of the activity log, then logs that it was read.
