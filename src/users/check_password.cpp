@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "board/activity_log.h"
 #include "line/modem.h"
 #include "terminal/caller_input.h"
 #include "terminal/caller_output.h"
@@ -48,8 +49,13 @@ void CheckPassword(Board& board) {
     answer = UpperCase(ReadLine(board, "Password    ? ", kMaxPasswordLength, false));
   } while (answer.view() != caller.password.view() && password_tries <= kPasswordTries &&
            CallerPresent(board));
-  if (answer.view() != caller.password.view()) HangUp(board);
-  // Also after a refused password: the call is saved and logged like any other.
+  if (answer.view() != caller.password.view()) {
+    // Only the right password makes the caller that user: a refused or abandoned logon
+    // writes nothing to his record and logs no call, only that a logon for the name failed.
+    HangUp(board);
+    WriteLogEntry(board, "", LogEvent::kLogonFailed);
+    return;
+  }
   caller.logged_on = true;
 }
 

@@ -155,8 +155,13 @@ TEST_F(WholeCall, ASecondCallLogsOnWithThePassword) {
   EXPECT_EQ(directory().Read("VIRL.DAT"), "2");
 }
 
-TEST_F(WholeCall, FourWrongPasswordsEndTheCallButItIsStillLogged) {
+// Only the right password makes a caller that user: four wrong ones end the call with the
+// record, the call lines and the counter untouched, and one line saying the logon failed.
+TEST_F(WholeCall, FourWrongPasswordsEndTheCallAndChangeNothingOfTheUser) {
   OnFile("ADA LOVELACE", "ENGINE", 1);
+  const std::string users = UserFile();
+  const std::string log = Log();
+  const std::string counter = directory().Read("VIRL.DAT");
   caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
   for (int i = 0; i < 4; ++i)
     caller_.WhenShows("Password    ? ", "WRONG" + std::to_string(i) + "\r");
@@ -165,7 +170,36 @@ TEST_F(WholeCall, FourWrongPasswordsEndTheCallButItIsStillLogged) {
   EXPECT_TRUE(caller_.hung_up());
   EXPECT_EQ(Count(ThisCall(), "Password    ? "), 4u);
   EXPECT_EQ(ThisCall().find(std::string(kMenuPrompt)), std::string::npos);
-  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u) << "refused, still saved and logged";
+  EXPECT_EQ(UserFile(), users) << "byte for byte";
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 1u) << "only the first call's";
+  ASSERT_EQ(Log().substr(0, log.size()), log);
+  const std::string added = Log().substr(log.size());
+  EXPECT_EQ(Count(added, "\r\n"), 1u) << added;
+  EXPECT_TRUE(testing::Contains(added, ":  logon failed for ADA LOVELACE\r\n")) << added;
+  EXPECT_EQ(directory().Read("VIRL.DAT"), counter);
+}
+
+// A stranger who types a known name and drops the line at the password prompt leaves the
+// user file byte for byte as it was, no call line and the counter where it stood.
+TEST_F(WholeCall, ANameTypedAndDroppedAtThePasswordPromptChangesNothingOfTheUser) {
+  OnFile("MARY ROE", "SECRET", 1);
+  const std::string users = UserFile();
+  const std::string log = Log();
+  const std::string counter = directory().Read("VIRL.DAT");
+  for (int call = 0; call < 3; ++call) {
+    caller_.Dial()
+        .WhenShows(std::string(kNamePrompt), "MARY ROE\r")
+        .WaitFor("Password    ? ")
+        .Wait(seconds(2))
+        .DropCarrier();
+    ASSERT_TRUE(Call()) << caller_.received();
+    EXPECT_FALSE(board().caller.logged_on);
+  }
+  EXPECT_EQ(UserFile(), users) << "byte for byte";
+  EXPECT_EQ(Count(Log(), "* LOG *"), 1u) << Log();
+  EXPECT_EQ(Count(Log(), "logon failed for MARY ROE"), 3u) << "one line a call";
+  EXPECT_EQ(Log().substr(0, log.size()), log);
+  EXPECT_EQ(directory().Read("VIRL.DAT"), counter);
 }
 
 TEST_F(WholeCall, ALevelZeroUserIsRefusedAfterTheRightPassword) {
