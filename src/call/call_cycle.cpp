@@ -58,6 +58,11 @@ void EndOfCallSave(Board& board) {
   SaveCaller(board);
   ReadClock(board, kClockAccumulate);  // the call's minutes are final
   WriteLogEntry(board, "", LogEvent::kLogoff);
+  // The record and the call line reach the disk before the counter says the call happened,
+  // so a power cut can never keep the count and lose what it counts.
+  const DosServices& dos = board.machine.dos();
+  CheckDos(dos.CommitFile(board.users.file_name));
+  CheckDos(dos.CommitFile(ActivityLogName(board)));
   WriteCallerCount(board);
 }
 
