@@ -245,6 +245,21 @@ TEST_F(TelnetModemLineTest, FurtherCallersGetABusyNoticeAndTheCallGoesOn) {
   EXPECT_TRUE(WaitFor([&] { return line.NextDeadline() == std::nullopt; }));
 }
 
+// A subnegotiation that never ends (or ends far beyond any parser's buffer) is taken out
+// whole: none of it, and nothing after it until IAC SE, reaches the board as typed keys.
+TEST_F(TelnetModemLineTest, ASubnegotiationOfAnyLengthIsDiscardedUpToItsEnd) {
+  auto client = Call();
+  client->Write("a\xff\xfa\x18"s + std::string(40000, 'x') + "\xff\xff y\xff\xf0" + "b");
+  EXPECT_TRUE(DteSees("b"));
+  EXPECT_EQ(dte, "ab");
+  client->Write("\xff\xfa\x18"s + std::string(20000, 'z'));
+  client->Write("more keys that are still inside");
+  client->Write("\xff\xf0" "c"s);
+  EXPECT_TRUE(DteSees("c"));
+  EXPECT_EQ(dte, "abc");
+  EXPECT_TRUE(line.Lines().dcd);
+}
+
 TEST_F(TelnetModemLineTest, TheCallerClosingDropsCarrierAndFreesTheLine) {
   auto client = Call();
   client->Write("last words");
