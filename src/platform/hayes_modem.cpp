@@ -196,6 +196,7 @@ void HayesModem::FlushToRemote() {
 bool HayesModem::IncomingCall(ModemRemote& remote) {
   if (state_ != ModemState::kIdle) return false;
   remote_ = &remote;
+  abandoned_ring_until_.reset();
   state_ = ModemState::kRinging;
   settings_.s[1] = 0;
   StartRing(Now());
@@ -243,8 +244,13 @@ void HayesModem::RemoteHungUp() {
   remote_ = nullptr;
   const ModemState before = state_;
   DropCall();
-  // A caller who gives up while the phone rings just stops the ringing.
-  if (before != ModemState::kRinging) Report(ModemResult::kNoCarrier);
+  // A caller who gives up while the phone rings just stops the ringing; an answer on its
+  // heels finds nobody and says so at once.
+  if (before != ModemState::kRinging) {
+    Report(ModemResult::kNoCarrier);
+  } else {
+    abandoned_ring_until_ = Now() + kRingOn + kRingOff;
+  }
   NotifyChanged();
 }
 
@@ -518,6 +524,12 @@ void HayesModem::StartAnswer(Instant now) {
   probing_ = false;
   const bool ringing = state_ == ModemState::kRinging;
   state_ = ModemState::kAnswering;
+  if (!ringing && abandoned_ring_until_ && now < *abandoned_ring_until_) {
+    abandoned_ring_until_.reset();
+    state_ = ModemState::kIdle;
+    Report(ModemResult::kNoCarrier);
+    return;
+  }
   if (!ringing) {
     // Off hook on a line nobody rang: listen for a carrier that will not come.
     remote_ = nullptr;

@@ -133,6 +133,32 @@ TEST_F(CallCycleTest, TheEndOfCallSaveCommitsRecordAndLogBeforeTheCounter) {
   EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "1");
 }
 
+// A caller who hangs up while the phone rings leaves a NO CARRIER behind; it ends the answer
+// at once, and whoever calls next is answered within seconds.
+TEST_F(CallCycleTest, ACallerGoneDuringTheRingDoesNotHoldUpTheNext) {
+  for (const int drop_ms : {100, 200, 1000}) {
+    SCOPED_TRACE(drop_ms);
+    double second_dial = 0;
+    double prompt = 0;
+    caller_.Dial()
+        .Wait(milliseconds(drop_ms))
+        .DropCarrier()
+        .Wait(seconds(1))
+        .Dial()
+        .Then([&] { second_dial = Seconds(); })
+        .WaitFor(std::string(kPrompt))
+        .Then([&] { prompt = Seconds(); })
+        .DropCarrier();
+    for (int cycle = 0; cycle < 4 && !caller_.finished(); ++cycle) {
+      WaitForCall(board());
+      ServeCall(board());
+    }
+    ASSERT_TRUE(caller_.finished());
+    EXPECT_GT(prompt, second_dial);
+    EXPECT_LE(prompt - second_dial, 10.0);
+  }
+}
+
 TEST_F(CallCycleTest, TheCallerSeesTheBoardOnHisTerminal) {
   caller_.Dial().WhenShows(std::string(kPrompt), "abc").Wait(seconds(1)).DropCarrier();
   WaitForCall(board());
