@@ -10,6 +10,7 @@
 #include "messages/message_index_file.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
+#include "users/logon_lockout.h"
 #include "users/reset_caller_state.h"
 #include "users/save_caller.h"
 
@@ -34,6 +35,8 @@ void OpenLine(Board& board) {
 void StartUp(Board& board) {
   PrepareCycle(board);
   LoadConfig(board);
+  board.lockout.settings = ReadLockoutSettings(
+      [&board](const std::string& name) { return board.machine.dos().GetEnvironment(name); });
   OpenLine(board);
   LoadMessageIndex(board);  // held in memory for the whole run
   board.messages.scan.mailbox_mode = false;

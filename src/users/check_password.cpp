@@ -10,6 +10,7 @@
 #include "terminal/clock.h"
 #include "terminal/status_window.h"
 #include "users/load_caller.h"
+#include "users/logon_lockout.h"
 
 namespace virl {
 namespace {
@@ -54,6 +55,7 @@ void CheckPassword(Board& board) {
     // writes nothing to his record and logs no call, only that a logon for the name failed.
     HangUp(board);
     WriteLogEntry(board, "", LogEvent::kLogonFailed);
+    NoteFailedLogon(board);
     return;
   }
   caller.logged_on = true;

@@ -202,6 +202,62 @@ TEST_F(WholeCall, ANameTypedAndDroppedAtThePasswordPromptChangesNothingOfTheUser
   EXPECT_EQ(directory().Read("VIRL.DAT"), counter);
 }
 
+// Three failed calls for one name within the hour lock it for 15 minutes: a fourth call with
+// that name is refused with one line, logged once, and never asked for a password. Once the
+// time is up the right password gets in again.
+TEST_F(WholeCall, ThreeFailedCallsLockTheNameForAQuarterOfAnHour) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  for (int call = 0; call < 3; ++call) {
+    caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
+    for (int i = 0; i < 4; ++i)
+      caller_.WhenShows("Password    ? ", "GUESS" + std::to_string(call * 4 + i) + "\r");
+    caller_.WaitFor("Access Denied!");
+    ASSERT_TRUE(Call()) << caller_.received();
+  }
+  const std::string users = UserFile();
+  this_call_from_ = caller_.received().size();
+  caller_.Dial()
+      .WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r")
+      .WaitFor("Too many failed logons for this name.  Please try again later.\r\n");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_FALSE(testing::Contains(ThisCall(), "Password")) << ThisCall();
+  EXPECT_FALSE(testing::Contains(ThisCall(), "Last visit")) << ThisCall();
+  EXPECT_EQ(Count(Log(), "logon failed for ADA LOVELACE"), 3u) << Log();
+  EXPECT_EQ(Count(Log(), "logon refused for ADA LOVELACE: locked out"), 1u) << Log();
+  EXPECT_EQ(UserFile(), users);
+
+  // A quarter of an hour later the lock is gone.
+  t_.machine().waiter().Pause(std::chrono::minutes(15));
+  this_call_from_ = caller_.received().size();
+  caller_.Dial();
+  LogsOn("ADA LOVELACE", "ENGINE");
+  ThroughTheWelcomeScreens(true);
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u) << Log();
+}
+
+// Failures spread wider than the window never add up to a lock.
+TEST_F(WholeCall, FailuresAnHourApartDoNotLockTheName) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  for (int call = 0; call < 4; ++call) {
+    caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
+    for (int i = 0; i < 4; ++i)
+      caller_.WhenShows("Password    ? ", "GUESS\r");
+    caller_.WaitFor("Access Denied!");
+    ASSERT_TRUE(Call()) << caller_.received();
+    t_.machine().waiter().Pause(std::chrono::minutes(31));
+  }
+  this_call_from_ = caller_.received().size();
+  caller_.Dial();
+  LogsOn("ADA LOVELACE", "ENGINE");
+  ThroughTheWelcomeScreens(true);
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_EQ(Count(Log(), "locked out"), 0u) << Log();
+}
+
 TEST_F(WholeCall, ALevelZeroUserIsRefusedAfterTheRightPassword) {
   OnFile("ADA LOVELACE", "ENGINE", 0);
   caller_.Dial();
