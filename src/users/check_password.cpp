@@ -31,6 +31,7 @@ void CheckPassword(Board& board) {
   if (!CallerPresent(board)) return;
   CallerState& caller = board.caller;
   const bool maintenance = board.line.maintenance_logon;
+  const bool local_call = board.line.local_mode;  // a hang-up ends local mode
 
   LoadCaller(board);
   if (!maintenance) ShowLastVisit(board);
@@ -53,9 +54,9 @@ void CheckPassword(Board& board) {
   if (answer.view() != caller.password.view()) {
     // Only the right password makes the caller that user: a refused or abandoned logon
     // writes nothing to his record and logs no call, only that a logon for the name failed.
+    NoteFailedLogon(board, local_call);
     HangUp(board);
     WriteLogEntry(board, "", LogEvent::kLogonFailed);
-    NoteFailedLogon(board);
     return;
   }
   caller.logged_on = true;

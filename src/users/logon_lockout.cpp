@@ -28,8 +28,6 @@ int SettingNumber(const EnvironmentLookup& environment, const std::string& name,
   return number;
 }
 
-bool Counted(const Board& board) { return !board.line.local_mode; }
-
 }  // namespace
 
 LockoutSettings ReadLockoutSettings(const EnvironmentLookup& environment) {
@@ -45,8 +43,8 @@ LockoutSettings ReadLockoutSettings(const EnvironmentLookup& environment) {
   return settings;
 }
 
-void NoteFailedLogon(Board& board) {
-  if (!Counted(board)) return;
+void NoteFailedLogon(Board& board, bool local_call) {
+  if (local_call) return;
   LogonLockout& lockout = board.lockout;
   const Instant now = board.machine.clock().Now();
   const std::string name = board.caller.name.str();
@@ -60,7 +58,7 @@ void NoteFailedLogon(Board& board) {
 }
 
 bool RefuseLockedName(Board& board) {
-  if (!Counted(board)) return false;
+  if (board.line.local_mode) return false;
   LogonLockout& lockout = board.lockout;
   const auto locked = lockout.locked_until.find(board.caller.name.str());
   if (locked == lockout.locked_until.end()) return false;

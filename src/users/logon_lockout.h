@@ -13,8 +13,9 @@ namespace virl {
 // numbers; a missing or unusable value keeps the default: 3 calls, 60 minutes, 15 minutes).
 LockoutSettings ReadLockoutSettings(const EnvironmentLookup& environment);
 
-// Counts a failed remote call for the caller's name; the last one allowed starts the lock.
-void NoteFailedLogon(Board& board);
+// Counts a failed call for the caller's name unless it was `local_call`; the last one allowed
+// starts the lock.
+void NoteFailedLogon(Board& board, bool local_call);
 
 // True when the caller's name is locked: he has been told so, the log has its line and the
 // line is hung up.
