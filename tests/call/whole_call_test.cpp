@@ -218,9 +218,11 @@ TEST_F(WholeCall, ThreeFailedCallsLockTheNameForAQuarterOfAnHour) {
   this_call_from_ = caller_.received().size();
   caller_.Dial()
       .WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r")
-      .WaitFor("Too many failed logons for this name.  Please try again later.\r\n");
+      .WaitFor("Too many failed logons for this name.  Please try again later.");
   ASSERT_TRUE(Call()) << caller_.received();
   EXPECT_TRUE(caller_.hung_up());
+  EXPECT_TRUE(testing::Contains(
+      ThisCall(), "Too many failed logons for this name.  Please try again later.\r\n"));
   EXPECT_FALSE(testing::Contains(ThisCall(), "Password")) << ThisCall();
   EXPECT_FALSE(testing::Contains(ThisCall(), "Last visit")) << ThisCall();
   EXPECT_EQ(Count(Log(), "logon failed for ADA LOVELACE"), 3u) << Log();

@@ -275,15 +275,21 @@ TEST_F(TelnetModemLineTest, ABurstOfAHundredCallersAreAllToldTheLineIsBusy) {
 // A subnegotiation that never ends (or ends far beyond any parser's buffer) is taken out
 // whole: none of it, and nothing after it until IAC SE, reaches the board as typed keys.
 TEST_F(TelnetModemLineTest, ASubnegotiationOfAnyLengthIsDiscardedUpToItsEnd) {
-  auto client = Call();
+  auto client = Dial();
+  client->Write("\xff\xfd\x01\xff\xfd\x03\xff\xfe\x00\xff\xfc\x00"s);  // a telnet client
+  EXPECT_TRUE(DteSees("RING"));
+  Type("ATA\r");
+  EXPECT_TRUE(DteSees("CONNECT 2400"));
+  dte.clear();
+  ASSERT_FALSE(line.caller_is_raw());
   client->Write("a\xff\xfa\x18"s + std::string(40000, 'x') + "\xff\xff y\xff\xf0" + "b");
   EXPECT_TRUE(DteSees("b"));
-  EXPECT_EQ(dte, "ab");
+  EXPECT_TRUE(dte == "ab") << dte.size() << " bytes: " << dte.substr(0, 40);
   client->Write("\xff\xfa\x18"s + std::string(20000, 'z'));
   client->Write("more keys that are still inside");
   client->Write("\xff\xf0" "c"s);
   EXPECT_TRUE(DteSees("c"));
-  EXPECT_EQ(dte, "abc");
+  EXPECT_TRUE(dte == "abc") << dte.size() << " bytes: " << dte.substr(0, 40);
   EXPECT_TRUE(line.Lines().dcd);
 }
 
