@@ -242,15 +242,20 @@ bool HayesModem::WantsRemoteData() const {
 void HayesModem::RemoteHungUp() {
   if (remote_ == nullptr) return;
   remote_ = nullptr;
-  const ModemState before = state_;
-  DropCall();
-  // A caller who gives up while the phone rings just stops the ringing; an answer on its
-  // heels finds nobody and says so at once.
-  if (before != ModemState::kRinging) {
-    Report(ModemResult::kNoCarrier);
-  } else {
+  if (state_ == ModemState::kRinging) {
+    // A caller who gives up while the phone rings just stops the ringing. The command the
+    // DTE may be typing (its answer, likely) is left alone; an answer on the ring's heels
+    // finds nobody and says so at once.
+    state_ = ModemState::kIdle;
+    ri_ = false;
+    timer_.reset();
+    settings_.s[1] = 0;
     abandoned_ring_until_ = Now() + kRingOn + kRingOff;
+    NotifyChanged();
+    return;
   }
+  DropCall();
+  Report(ModemResult::kNoCarrier);
   NotifyChanged();
 }
 

@@ -140,7 +140,8 @@ TEST_F(CallCycleTest, ACallerGoneDuringTheRingDoesNotHoldUpTheNext) {
     SCOPED_TRACE(drop_ms);
     double second_dial = 0;
     double prompt = 0;
-    caller_.Dial()
+    caller_.Wait(seconds(10))  // the board is on its waiting screen, ready to answer
+        .Dial()
         .Wait(milliseconds(drop_ms))
         .DropCarrier()
         .Wait(seconds(1))
