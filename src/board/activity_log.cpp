@@ -44,6 +44,12 @@ std::string EventLine(const Board& board, std::string_view text, LogEvent kind) 
       return head + " LOOKED FOR " + t;
     case LogEvent::kListRead:
       return head + " CHECKED " + t;
+    case LogEvent::kLogonFailed:
+      return "_" + LogonDate(board.caller.logon_stamp) + ":  logon failed for " +
+             board.caller.name.str();
+    case LogEvent::kLogonLocked:
+      return "_" + LogonDate(board.caller.logon_stamp) + ":  logon refused for " +
+             board.caller.name.str() + ": locked out";
     case LogEvent::kLogoff:
       break;
   }

@@ -21,6 +21,10 @@ enum class LogEvent {
   kComment = 11,
   kLookedFor = 13,
   kListRead = 19,
+  // A known name whose password was never given: refused, or the caller left at the prompt.
+  kLogonFailed = 20,
+  // A name refused at logon while it is locked out after failed logons.
+  kLogonLocked = 21,
 };
 
 // The log's DOS file name: the user directory followed by BOARDREC.BBS.

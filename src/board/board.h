@@ -17,6 +17,7 @@
 #include "terminal/line_editor.h"
 #include "terminal/text_display.h"
 #include "users/caller_state.h"
+#include "users/logon_lockout_state.h"
 #include "users/user_file_state.h"
 
 namespace virl {
@@ -43,6 +44,7 @@ struct Board {
   FileIndex file_index;
   UserFile users;
   MessageBase messages;  // the message index and what its readers share
+  LogonLockout lockout;  // names refused for a while after failed logons
 };
 
 }  // namespace virl

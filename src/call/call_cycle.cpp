@@ -10,6 +10,7 @@
 #include "messages/message_index_file.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
+#include "users/logon_lockout.h"
 #include "users/reset_caller_state.h"
 #include "users/save_caller.h"
 
@@ -34,6 +35,8 @@ void OpenLine(Board& board) {
 void StartUp(Board& board) {
   PrepareCycle(board);
   LoadConfig(board);
+  board.lockout.settings = ReadLockoutSettings(
+      [&board](const std::string& name) { return board.machine.dos().GetEnvironment(name); });
   OpenLine(board);
   LoadMessageIndex(board);  // held in memory for the whole run
   board.messages.scan.mailbox_mode = false;
@@ -58,6 +61,11 @@ void EndOfCallSave(Board& board) {
   SaveCaller(board);
   ReadClock(board, kClockAccumulate);  // the call's minutes are final
   WriteLogEntry(board, "", LogEvent::kLogoff);
+  // The record and the call line reach the disk before the counter says the call happened,
+  // so a power cut can never keep the count and lose what it counts.
+  const DosServices& dos = board.machine.dos();
+  CheckDos(dos.CommitFile(board.users.file_name));
+  CheckDos(dos.CommitFile(ActivityLogName(board)));
   WriteCallerCount(board);
 }
 

@@ -34,6 +34,8 @@ std::uint16_t ReadConnectSpeed(Board& board) {
     const int b = ReadRemoteCharTimeout(board, 3);
     if (b == '1') return ReadRemoteCharTimeout(board, 3) == '0' ? 2400 : 300;
     if (b == '5') return 1200;
+    // NO CARRIER: the caller who rang is gone. Waiting on would only keep the next one out.
+    if (b == '3') return 0;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "terminal/clock.h"
 #include "users/find_user.h"
 #include "users/user_lookup.h"
+#include "terminal/printable_text.h"
 
 namespace virl {
 namespace {
@@ -57,7 +58,7 @@ void ShowMessageHeader(Board& board, int position) {
   if (h.received != 0) flags += " (Received!) ";
   if (h.reply > 0) flags += " (Reply Follows) ";
 
-  std::string sender = MessageUserName(board, h.from_user);
+  std::string sender = PrintableText(MessageUserName(board, h.from_user));
   if (board.messages.read.sysop_has_read && board.caller.access_level == kSysopLevel &&
       h.from_user != 0) {
     // The sender's level as his record has it now; a sender no longer on file has none.
@@ -66,13 +67,13 @@ void ShowMessageHeader(Board& board, int position) {
   }
   const std::string section =
       (h.section < kSectionSlots ? board.config.message_section_names[h.section].str() : "") + " ";
-  const std::string addressee = h.to_user > 0 ? MessageUserName(board, h.to_user) : "ALL";
+  const std::string addressee = h.to_user > 0 ? PrintableText(MessageUserName(board, h.to_user)) : "ALL";
 
   SendLine(board, kFrame);
   SendLine(board, "  Message: #" + std::to_string(h.number) + "   Section: " + section +
                       "  Date: " + date);
   SendLine(board, "  To: " + addressee + "  From: " + sender +
-                      "  Subject: " + h.subject.str());
+                      "  Subject: " + PrintableText(h.subject.view()));
   if (flags.size() > 5) SendLine(board, flags);
   SendLine(board, kFrame);
   CallerColor(board, 'G');

@@ -110,15 +110,27 @@ int DosFile::ReadExactAt(std::uint64_t offset, std::span<std::uint8_t> buffer) c
 int DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
   if (fd_ < 0) return kDosFileNotOpen;
   if (!writable_) return kDosAccessDenied;
+  // A write is all or nothing: one cut short (a full disk) must not leave part of a record or
+  // of a line behind, or every later record would sit at the wrong offset.
+  const DosResult<std::uint64_t> old_size = Size();
+  if (!old_size.ok()) return old_size.error();
+  const auto cut_back = [&](int error) {
+    const DosResult<std::uint64_t> size = Size();
+    if (size.ok() && size.value() > old_size.value()) {
+      while (::ftruncate(fd_, static_cast<off_t>(old_size.value())) != 0 && errno == EINTR) {
+      }
+    }
+    return error;
+  };
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n =
         ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (n < 0) {
       if (errno == EINTR) continue;
-      return DosErrorFromErrno(errno, IoDirection::kWrite);
+      return cut_back(DosErrorFromErrno(errno, IoDirection::kWrite));
     }
-    if (n == 0) return kDosDiskWriteError;
+    if (n == 0) return cut_back(kDosDiskWriteError);
     done += static_cast<std::size_t>(n);
   }
   return kDosOk;

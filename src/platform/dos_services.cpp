@@ -41,6 +41,7 @@ DosResult<AtomicFileWriter> DosServices::StartRewrite(std::string_view name,
 
 int DosServices::RewriteFileAtomically(std::string_view name, std::string_view bytes,
                                        NewFileAccess access) const {
+  if (trace_ != nullptr) trace_->push_back("rewrite " + std::string(name));
   return virl::RewriteFileAtomically(HostPath(name), bytes, access);
 }
 
@@ -48,6 +49,15 @@ int DosServices::RewriteTextFileAtomically(std::string_view name,
                                            const std::vector<std::string>& lines,
                                            NewFileAccess access) const {
   return virl::RewriteTextFileAtomically(HostPath(name), lines, access);
+}
+
+int DosServices::CommitFile(std::string_view name) const {
+  if (trace_ != nullptr) trace_->push_back("commit " + std::string(name));
+  DosResult<DosFile> file = DosFile::Open(HostPath(name), OpenMode::kRead);
+  if (!file.ok()) return file.error();
+  // fsync commits the file's data whichever descriptor wrote it.
+  if (const int error = file.value().Flush(); error != kDosOk) return error;
+  return file.value().Close();
 }
 
 int DosServices::Erase(std::string_view name) const {

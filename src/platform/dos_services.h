@@ -49,6 +49,12 @@ class DosServices {
   int RewriteTextFileAtomically(std::string_view name, const std::vector<std::string>& lines,
                                 NewFileAccess access = NewFileAccess::kShared) const;
 
+  // Commits a file's data to the disk (DOS "commit file"), whoever wrote it.
+  int CommitFile(std::string_view name) const;
+  // For tests: every commit and atomic rewrite is noted here in order, as "commit NAME" and
+  // "rewrite NAME".
+  void set_trace(std::vector<std::string>* trace) { trace_ = trace; }
+
   // 2 when the file is missing (3 when its directory is), 5 for a directory or a file the
   // host will not let go.
   int Erase(std::string_view name) const;
@@ -71,6 +77,7 @@ class DosServices {
   EnvironmentLookup environment_;
   DosPathMapper paths_;
   bool break_checking_ = false;
+  std::vector<std::string>* trace_ = nullptr;
 };
 
 }  // namespace virl

@@ -196,6 +196,7 @@ void HayesModem::FlushToRemote() {
 bool HayesModem::IncomingCall(ModemRemote& remote) {
   if (state_ != ModemState::kIdle) return false;
   remote_ = &remote;
+  abandoned_ring_until_.reset();
   state_ = ModemState::kRinging;
   settings_.s[1] = 0;
   StartRing(Now());
@@ -241,10 +242,20 @@ bool HayesModem::WantsRemoteData() const {
 void HayesModem::RemoteHungUp() {
   if (remote_ == nullptr) return;
   remote_ = nullptr;
-  const ModemState before = state_;
+  if (state_ == ModemState::kRinging) {
+    // A caller who gives up while the phone rings just stops the ringing. The command the
+    // DTE may be typing (its answer, likely) is left alone; an answer on the ring's heels
+    // finds nobody and says so at once.
+    state_ = ModemState::kIdle;
+    ri_ = false;
+    timer_.reset();
+    settings_.s[1] = 0;
+    abandoned_ring_until_ = Now() + kRingOn + kRingOff;
+    NotifyChanged();
+    return;
+  }
   DropCall();
-  // A caller who gives up while the phone rings just stops the ringing.
-  if (before != ModemState::kRinging) Report(ModemResult::kNoCarrier);
+  Report(ModemResult::kNoCarrier);
   NotifyChanged();
 }
 
@@ -518,6 +529,12 @@ void HayesModem::StartAnswer(Instant now) {
   probing_ = false;
   const bool ringing = state_ == ModemState::kRinging;
   state_ = ModemState::kAnswering;
+  if (!ringing && abandoned_ring_until_ && now < *abandoned_ring_until_) {
+    abandoned_ring_until_.reset();
+    state_ = ModemState::kIdle;
+    Report(ModemResult::kNoCarrier);
+    return;
+  }
   if (!ringing) {
     // Off hook on a line nobody rang: listen for a carrier that will not come.
     remote_ = nullptr;

@@ -247,6 +247,8 @@ class HayesModem final : public LineBackend {
 
   // Ringing, answering: the one state timer.
   std::optional<Instant> timer_;
+  // Until then an answer finds that the caller who rang has hung up: NO CARRIER at once.
+  std::optional<Instant> abandoned_ring_until_;
 
   // Command line assembly.
   LineScan scan_ = LineScan::kWaitA;

@@ -62,7 +62,12 @@ TelnetLink::ReadResult TelnetLink::Read(std::string& data, std::size_t max) {
   if (raw_) {
     Decode(std::string_view(buffer, static_cast<std::size_t>(got)));
   } else {
-    telnet_recv(telnet_.get(), buffer, static_cast<std::size_t>(got));
+    filtered_.clear();
+    if (subnegotiations_.Filter(std::string_view(buffer, static_cast<std::size_t>(got)),
+                                filtered_)) {
+      answered_ = true;  // only telnet speaks so
+    }
+    if (!filtered_.empty()) telnet_recv(telnet_.get(), filtered_.data(), filtered_.size());
   }
   sink_ = nullptr;
   return failed_ ? ReadResult::kClosed : ReadResult::kData;

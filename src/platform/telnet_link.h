@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/subnegotiation_filter.h"
+
 // libtelnet's types, declared here so its header stays inside telnet_link.cpp.
 struct telnet_t;
 union telnet_event_t;
@@ -76,6 +78,8 @@ class TelnetLink {
   static constexpr std::size_t kStageLimit = 4096;
   void Encode();
   std::string* sink_ = nullptr;  // where decoded data goes during Read()
+  SubnegotiationFilter subnegotiations_;
+  std::string filtered_;
   bool binary_receive_ = false;
   bool binary_send_ = false;
   bool after_cr_ = false;  // the last data byte was a CR outside binary mode

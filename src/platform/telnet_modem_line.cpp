@@ -17,8 +17,10 @@ namespace {
 // One read from the caller per round: enough for a burst, small enough to leave TCP the
 // job of holding the rest when the board is slow.
 constexpr std::size_t kReadChunk = 1024;
-constexpr int kListenBacklog = 8;
-constexpr int kAcceptsPerRound = 8;
+// Room for a burst of callers: each one waiting here is soon told the line is busy, while
+// one left in a full queue would hear nothing for minutes.
+constexpr int kListenBacklog = 256;
+constexpr int kAcceptsPerRound = 32;
 
 }  // namespace
 
@@ -271,7 +273,16 @@ void TelnetModemLine::HangUpRemote() {
 void TelnetModemLine::StartClosing(int fd, std::string unsent, Instant now) {
   if (fd < 0) return;
   Closing closing(fd, std::move(unsent), now + kCloseGrace);
-  if (closing_.size() >= kMaxClosing) return;  // too many lingering: cut this one off
+  if (closing_.size() >= kMaxClosing) {
+    // Too many lingering: this one gets what fits into its socket now (the short busy notice
+    // always does) and is closed at once, what it sent first read away so the close is a
+    // clean end of stream rather than a reset that could lose the notice.
+    FlushClosing(closing);
+    char scratch[1024];
+    for (int reads = 0; reads < 16 && recv(fd, scratch, sizeof scratch, 0) > 0; ++reads) {
+    }
+    return;
+  }
   FlushClosing(closing);
   if (!closing.done) closing_.push_back(std::move(closing));
 }

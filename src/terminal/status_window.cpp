@@ -3,6 +3,7 @@
 #include <string>
 
 #include "terminal/console_window.h"
+#include "terminal/printable_text.h"
 
 namespace virl {
 namespace {
@@ -24,10 +25,10 @@ std::string CallerLine(const Board& board) {
   const CallerState& caller = board.caller;
   // The password is never shown in clear on the local screen, only its length.
   std::string text =
-      CutTo(" NAME: " + caller.name.str() + "  PWD: " + std::string(caller.password.size(), '*'),
+      CutTo(" NAME: " + PrintableText(caller.name.view()) + "  PWD: " + std::string(caller.password.size(), '*'),
             kMaxWidth);
   text += "  LEV: " + std::string(1, LevelDigit(caller.access_level));
-  text += "  TEL: " + caller.phone.str();
+  text += "  TEL: " + PrintableText(caller.phone.view());
   text += "  " + CutTo(std::to_string(board.line.connect_speed), kSpeedDigits) + "  ";
   return CutTo(std::move(text), kMaxWidth);
 }

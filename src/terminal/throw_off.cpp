@@ -14,7 +14,8 @@ void ThrowOff(Board& board) {
   ClearCallerScreen(board, board.line.sysop_window);
   // A caller with no record yet (still at the name prompt, or registering) has nothing to
   // lock; saving him would add a record of whatever name is held, a blank at the prompt.
-  if (board.caller.record_number != 0) SaveCaller(board);
+  // One still at the password prompt has not shown he is that user: his record stays.
+  if (board.caller.record_number != 0 && board.caller.logged_on) SaveCaller(board);
   SendBlankLines(board, 3);
   SendLine(board, "  YOUR PRESENCE IS NO LONGER DESIRED ON THIS SYSTEM!");
   HangUp(board);

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <string>
 
+#include "board/activity_log.h"
 #include "line/modem.h"
 #include "terminal/caller_input.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
 #include "terminal/status_window.h"
 #include "users/load_caller.h"
+#include "users/logon_lockout.h"
 
 namespace virl {
 namespace {
@@ -29,6 +31,7 @@ void CheckPassword(Board& board) {
   if (!CallerPresent(board)) return;
   CallerState& caller = board.caller;
   const bool maintenance = board.line.maintenance_logon;
+  const bool local_call = board.line.local_mode;  // a hang-up ends local mode
 
   LoadCaller(board);
   if (!maintenance) ShowLastVisit(board);
@@ -48,8 +51,14 @@ void CheckPassword(Board& board) {
     answer = UpperCase(ReadLine(board, "Password    ? ", kMaxPasswordLength, false));
   } while (answer.view() != caller.password.view() && password_tries <= kPasswordTries &&
            CallerPresent(board));
-  if (answer.view() != caller.password.view()) HangUp(board);
-  // Also after a refused password: the call is saved and logged like any other.
+  if (answer.view() != caller.password.view()) {
+    // Only the right password makes the caller that user: a refused or abandoned logon
+    // writes nothing to his record and logs no call, only that a logon for the name failed.
+    NoteFailedLogon(board, local_call);
+    HangUp(board);
+    WriteLogEntry(board, "", LogEvent::kLogonFailed);
+    return;
+  }
   caller.logged_on = true;
 }
 

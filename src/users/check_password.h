@@ -6,8 +6,8 @@
 namespace virl {
 
 // Loads the found record (board.users.buffer) into the caller, shows the last visit and
-// asks for the password: four tries, the fifth pass hangs up. Sets `logged_on` in every case
-// where the caller was still present at the start, also after a refused password.
+// asks for the password: four tries, the fifth pass hangs up. Sets `logged_on` only for the
+// right password; a refused or abandoned one hangs up and logs one "logon failed for" line.
 void CheckPassword(Board& board);
 
 }  // namespace virl

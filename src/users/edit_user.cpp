@@ -17,6 +17,7 @@
 #include "users/read_phone_number.h"
 #include "users/save_caller.h"
 #include "users/user_file.h"
+#include "terminal/printable_text.h"
 
 namespace virl {
 namespace {
@@ -58,9 +59,9 @@ std::string ScreenTypeName(std::uint8_t screen_type) {
 void ShowFields(Board& board) {
   const UserRecord& record = board.users.buffer;
   SendLine(board, " 1.  Password        : " + std::string(record.password.size(), '*'));
-  SendLine(board, " 2.  Telephone       : " + record.phone.str());
-  SendLine(board, " 3.  Street          : " + record.street.str());
-  SendLine(board, " 4.  City/State/Zip  : " + record.city_state_zip.str());
+  SendLine(board, " 2.  Telephone       : " + PrintableText(record.phone.view()));
+  SendLine(board, " 3.  Street          : " + PrintableText(record.street.view()));
+  SendLine(board, " 4.  City/State/Zip  : " + PrintableText(record.city_state_zip.view()));
   SendLine(board, " 5.  Line Feeds Sent : " + YesNo(record.linefeed_char == kLineFeed));
   SendLine(board, " 6.  Prompt Bell On  : " + YesNo(record.prompt_bell != 0));
   SendText(board, " 7.  Clear Screen    : ");
@@ -73,7 +74,7 @@ void ShowFields(Board& board) {
   SendLine(board, std::string("10.  Hotkeys On/Off  : ") +
                       (record.hotkeys != 0 ? "Hotkeys On" : "Hotkeys Off"));
   if (!SysopOnLine(board)) return;
-  SendLine(board, "11.  User Name       : " + record.name.str());
+  SendLine(board, "11.  User Name       : " + PrintableText(record.name.view()));
   SendLine(board, "12.  Access Level    : " + std::string(1, LevelDigit(record.access_level)));
   SendLine(board, std::string("13.  Active User     : ") + (record.active != 0 ? "TRUE" : "FALSE"));
   SendLine(board, "14.  Number Uploads  : " + ShortCount(record.uploads));

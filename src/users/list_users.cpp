@@ -10,6 +10,7 @@
 #include "terminal/caller_output.h"
 #include "users/user_file.h"
 #include "users/user_record.h"
+#include "terminal/printable_text.h"
 
 namespace virl {
 namespace {
@@ -29,11 +30,12 @@ void ShowUser(Board& board, const UserRecord& user, bool sysop) {
   CallerColor(board, 'C');
   SendText(board, "USER: " + RightAligned(user.record_number, kNumberWidth) + "     ");
   if (sysop) SendText(board, "ACCESS: " + std::string(1, LevelDigit(user.access_level)));
-  SendLine(board, "    NAME: " + user.name.str() + "    ");
+  SendLine(board, "    NAME: " + PrintableText(user.name.view()) + "    ");
   if (!sysop) return;
   CallerColor(board, 'W');
-  SendText(board, " TEL: " + user.phone.str());
-  SendLine(board, " LOC: " + user.street.str() + "  " + user.city_state_zip.str());
+  SendText(board, " TEL: " + PrintableText(user.phone.view()));
+  SendLine(board, " LOC: " + PrintableText(user.street.view()) + "  " +
+                           PrintableText(user.city_state_zip.view()));
 }
 
 // False when the caller answers N.

@@ -12,6 +12,7 @@
 #include "users/check_mailbox.h"
 #include "users/check_password.h"
 #include "users/find_user.h"
+#include "users/logon_lockout.h"
 #include "users/register_user.h"
 
 namespace virl {
@@ -112,7 +113,7 @@ void Logon(Board& board) {
   if (CallerPresent(board)) {
     if (!board.line.local_mode) ShowVisitorNumber(board);
     if (caller.record_number > 0) {
-      CheckPassword(board);
+      if (!RefuseLockedName(board)) CheckPassword(board);
     } else {
       Register(board);
     }

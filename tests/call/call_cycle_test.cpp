@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "line/modem.h"
 #include "line/serial_port.h"
@@ -100,6 +102,62 @@ TEST_F(CallCycleTest, TheEndOfCallSaveRunsOnlyForACallerWhoLoggedOn) {
       EXPECT_EQ(log, "");
       EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "0");  // created, never written back
     }
+  }
+}
+
+// The user record and the call line are on the disk before the counter is renamed into place.
+TEST_F(CallCycleTest, TheEndOfCallSaveCommitsRecordAndLogBeforeTheCounter) {
+  std::vector<std::string> trace;
+  caller_.Dial()
+      .WaitFor(std::string(kPrompt))
+      .Then([&] {
+        board().caller.logged_on = true;
+        board().caller.name = "ADA LOVELACE";
+        board().caller.logon_stamp = "12-12-26 16:0";
+        board().caller_count = 1;
+        t_.machine().dos().set_trace(&trace);
+      })
+      .DropCarrier();
+  WaitForCall(board());
+  ServeCall(board());
+  t_.machine().dos().set_trace(nullptr);
+  ASSERT_TRUE(caller_.finished());
+  const auto at = [&](std::string_view entry) {
+    return std::ranges::find(trace, entry) - trace.begin();
+  };
+  const auto users = at("commit USERS\\USERIDS.BBS");
+  const auto log = at("commit USERS\\BOARDREC.BBS");
+  const auto counter = at("rewrite VIRL.DAT");
+  ASSERT_LT(counter, static_cast<std::ptrdiff_t>(trace.size())) << ::testing::PrintToString(trace);
+  EXPECT_LT(users, counter) << ::testing::PrintToString(trace);
+  EXPECT_LT(log, counter) << ::testing::PrintToString(trace);
+  EXPECT_EQ(t_.directory().Read("VIRL.DAT"), "1");
+}
+
+// A caller who hangs up while the phone rings leaves a NO CARRIER behind; it ends the answer
+// at once, and whoever calls next is answered within seconds.
+TEST_F(CallCycleTest, ACallerGoneDuringTheRingDoesNotHoldUpTheNext) {
+  for (const int drop_ms : {100, 200, 1000}) {
+    SCOPED_TRACE(drop_ms);
+    double second_dial = 0;
+    double prompt = 0;
+    caller_.Wait(seconds(10))  // the board is on its waiting screen, ready to answer
+        .Dial()
+        .Wait(milliseconds(drop_ms))
+        .DropCarrier()
+        .Wait(seconds(1))
+        .Dial()
+        .Then([&] { second_dial = Seconds(); })
+        .WaitFor(std::string(kPrompt))
+        .Then([&] { prompt = Seconds(); })
+        .DropCarrier();
+    for (int cycle = 0; cycle < 4 && !caller_.finished(); ++cycle) {
+      WaitForCall(board());
+      ServeCall(board());
+    }
+    ASSERT_TRUE(caller_.finished());
+    EXPECT_GT(prompt, second_dial);
+    EXPECT_LE(prompt - second_dial, 10.0);
   }
 }
 

@@ -155,8 +155,13 @@ TEST_F(WholeCall, ASecondCallLogsOnWithThePassword) {
   EXPECT_EQ(directory().Read("VIRL.DAT"), "2");
 }
 
-TEST_F(WholeCall, FourWrongPasswordsEndTheCallButItIsStillLogged) {
+// Only the right password makes a caller that user: four wrong ones end the call with the
+// record, the call lines and the counter untouched, and one line saying the logon failed.
+TEST_F(WholeCall, FourWrongPasswordsEndTheCallAndChangeNothingOfTheUser) {
   OnFile("ADA LOVELACE", "ENGINE", 1);
+  const std::string users = UserFile();
+  const std::string log = Log();
+  const std::string counter = directory().Read("VIRL.DAT");
   caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
   for (int i = 0; i < 4; ++i)
     caller_.WhenShows("Password    ? ", "WRONG" + std::to_string(i) + "\r");
@@ -165,7 +170,94 @@ TEST_F(WholeCall, FourWrongPasswordsEndTheCallButItIsStillLogged) {
   EXPECT_TRUE(caller_.hung_up());
   EXPECT_EQ(Count(ThisCall(), "Password    ? "), 4u);
   EXPECT_EQ(ThisCall().find(std::string(kMenuPrompt)), std::string::npos);
-  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u) << "refused, still saved and logged";
+  EXPECT_EQ(UserFile(), users) << "byte for byte";
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 1u) << "only the first call's";
+  ASSERT_EQ(Log().substr(0, log.size()), log);
+  const std::string added = Log().substr(log.size());
+  EXPECT_EQ(Count(added, "\r\n"), 1u) << added;
+  EXPECT_TRUE(testing::Contains(added, ":  logon failed for ADA LOVELACE\r\n")) << added;
+  EXPECT_EQ(directory().Read("VIRL.DAT"), counter);
+}
+
+// A stranger who types a known name and drops the line at the password prompt leaves the
+// user file byte for byte as it was, no call line and the counter where it stood.
+TEST_F(WholeCall, ANameTypedAndDroppedAtThePasswordPromptChangesNothingOfTheUser) {
+  OnFile("MARY ROE", "SECRET", 1);
+  const std::string users = UserFile();
+  const std::string log = Log();
+  const std::string counter = directory().Read("VIRL.DAT");
+  for (int call = 0; call < 3; ++call) {
+    caller_.Dial()
+        .WhenShows(std::string(kNamePrompt), "MARY ROE\r")
+        .WaitFor("Password    ? ")
+        .Wait(seconds(2))
+        .DropCarrier();
+    ASSERT_TRUE(Call()) << caller_.received();
+    EXPECT_FALSE(board().caller.logged_on);
+  }
+  EXPECT_EQ(UserFile(), users) << "byte for byte";
+  EXPECT_EQ(Count(Log(), "* LOG *"), 1u) << Log();
+  EXPECT_EQ(Count(Log(), "logon failed for MARY ROE"), 3u) << "one line a call";
+  EXPECT_EQ(Log().substr(0, log.size()), log);
+  EXPECT_EQ(directory().Read("VIRL.DAT"), counter);
+}
+
+// Three failed calls for one name within the hour lock it for 15 minutes: a fourth call with
+// that name is refused with one line, logged once, and never asked for a password. Once the
+// time is up the right password gets in again.
+TEST_F(WholeCall, ThreeFailedCallsLockTheNameForAQuarterOfAnHour) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  for (int call = 0; call < 3; ++call) {
+    caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
+    for (int i = 0; i < 4; ++i)
+      caller_.WhenShows("Password    ? ", "GUESS" + std::to_string(call * 4 + i) + "\r");
+    caller_.WaitFor("Access Denied!");
+    ASSERT_TRUE(Call()) << caller_.received();
+  }
+  const std::string users = UserFile();
+  this_call_from_ = caller_.received().size();
+  caller_.Dial()
+      .WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r")
+      .WaitFor("Too many failed logons for this name.  Please try again later.");
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_TRUE(caller_.hung_up());
+  EXPECT_TRUE(testing::Contains(
+      ThisCall(), "Too many failed logons for this name.  Please try again later.\r\n"));
+  EXPECT_FALSE(testing::Contains(ThisCall(), "Password")) << ThisCall();
+  EXPECT_FALSE(testing::Contains(ThisCall(), "Last visit")) << ThisCall();
+  EXPECT_EQ(Count(Log(), "logon failed for ADA LOVELACE"), 3u) << Log();
+  EXPECT_EQ(Count(Log(), "logon refused for ADA LOVELACE: locked out"), 1u) << Log();
+  EXPECT_EQ(UserFile(), users);
+
+  // A quarter of an hour later the lock is gone.
+  t_.machine().waiter().Pause(std::chrono::minutes(15));
+  this_call_from_ = caller_.received().size();
+  caller_.Dial();
+  LogsOn("ADA LOVELACE", "ENGINE");
+  ThroughTheWelcomeScreens(true);
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_EQ(Count(Log(), "* LOG *  :  ADA LOVELACE"), 2u) << Log();
+}
+
+// Failures spread wider than the window never add up to a lock.
+TEST_F(WholeCall, FailuresAnHourApartDoNotLockTheName) {
+  OnFile("ADA LOVELACE", "ENGINE", 1);
+  for (int call = 0; call < 4; ++call) {
+    caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
+    for (int i = 0; i < 4; ++i)
+      caller_.WhenShows("Password    ? ", "GUESS\r");
+    caller_.WaitFor("Access Denied!");
+    ASSERT_TRUE(Call()) << caller_.received();
+    t_.machine().waiter().Pause(std::chrono::minutes(31));
+  }
+  this_call_from_ = caller_.received().size();
+  caller_.Dial();
+  LogsOn("ADA LOVELACE", "ENGINE");
+  ThroughTheWelcomeScreens(true);
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_EQ(Count(Log(), "locked out"), 0u) << Log();
 }
 
 TEST_F(WholeCall, ALevelZeroUserIsRefusedAfterTheRightPassword) {

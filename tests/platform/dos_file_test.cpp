@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 
 namespace virl {
@@ -107,6 +108,21 @@ TEST(DosFile, WriteToAFullDiskIsADiskWriteError) {
   DosFile full = OrDie(DosFile::Open("/dev/full", OpenMode::kReadWrite));
   EXPECT_EQ(full.WriteAt(0, "lost"), kDosDiskWriteError);
   EXPECT_EQ(full.Flush(), kDosOk);  // a device has nothing to commit
+}
+
+// A record that does not fit whole is not written at all: the file is cut back to its old
+// length, so the records behind it never slide out of place.
+TEST(DosFile, AShortWriteIsCutBackToTheOldLength) {
+  testing::ScratchDir scratch;
+  DosFile users = OrDie(DosFile::Open(scratch.path() / "USERIDS.BBS", OpenMode::kCreate));
+  ASSERT_EQ(users.WriteAt(0, Record(0xA1)), kDosOk);
+  {
+    const testing::DiskFullAt disk_full(2 * kRecordSize - 8);  // 144 of the next 152 bytes fit
+    EXPECT_EQ(users.WriteAt(kRecordSize, Record(0xA2)), kDosDiskWriteError);
+    EXPECT_EQ(users.Append(Record(0xA3)), kDosDiskWriteError);
+  }
+  EXPECT_EQ(OrDie(users.Size()), kRecordSize);
+  EXPECT_EQ(scratch.Read("USERIDS.BBS"), std::string(kRecordSize, '\xA1'));
 }
 
 // Fixes the umask so the expected bits do not depend on the shell the tests run from.

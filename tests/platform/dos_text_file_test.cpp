@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 
 namespace virl {
@@ -100,6 +101,26 @@ TEST(TextFile, AppendLooksForCtrlZOnlyInTheLastBlock) {
   scratch.Write("CALLERS.LOG", early);
   ASSERT_EQ(AppendTextFile(scratch.path() / "CALLERS.LOG", {"a"}), kDosOk);
   EXPECT_EQ(scratch.Read("CALLERS.LOG"), early + "a\r\n");
+}
+
+}  // namespace
+}  // namespace virl
+
+namespace virl {
+namespace {
+
+// A line that does not fit whole is not appended at all: no partial line for the next one to
+// run into.
+TEST(TextFile, AnAppendCutShortLeavesTheFileAsItWas) {
+  testing::ScratchDir scratch;
+  const std::string old_text = "* LOG *  :  ADA LOVELACE\r\n";
+  scratch.Write("BOARDREC.BBS", old_text);
+  {
+    const testing::DiskFullAt disk_full(old_text.size() + 10);
+    EXPECT_EQ(AppendTextFile(scratch.path() / "BOARDREC.BBS", {std::string(60, 'x')}),
+              kDosDiskWriteError);
+  }
+  EXPECT_EQ(scratch.Read("BOARDREC.BBS"), old_text);
 }
 
 }  // namespace

@@ -252,6 +252,26 @@ TEST(HayesModemRinging, AnsweringFailsOnASilentLineButNotWhenTheDteTypes) {
   EXPECT_EQ(typed.modem.state(), ModemState::kOnline);
 }
 
+// The caller hangs up while it rings and the answer comes just after: nobody is there, and
+// the modem says so at once instead of listening for a carrier; the next caller rings anew.
+TEST(HayesModemRinging, AnAnswerAfterTheCallerHungUpIsNoCarrierAtOnce) {
+  ModemBench bench;
+  bench.Command("ATE0");
+  ASSERT_TRUE(bench.modem.IncomingCall(bench.remote));
+  bench.waiter.Pause(milliseconds{200});
+  bench.modem.RemoteHungUp();
+  EXPECT_EQ(bench.Read(), "\r\nRING\r\n");
+  EXPECT_EQ(bench.Command("ATA"), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(bench.modem.state(), ModemState::kIdle);
+  EXPECT_EQ(bench.Elapsed(), milliseconds{200});
+
+  ASSERT_TRUE(bench.modem.IncomingCall(bench.remote));
+  EXPECT_EQ(bench.Command("ATA"), "\r\nRING\r\n");
+  bench.waiter.Pause(HayesModem::kHandshake);
+  EXPECT_EQ(bench.Read(), "\r\nCONNECT 2400\r\n");
+  EXPECT_EQ(bench.modem.state(), ModemState::kOnline);
+}
+
 TEST(HayesModemRinging, ResetWhileRingingKeepsTheCallAnswerable) {
   for (const std::string reset : {"ATZ", "AT&F"}) {
     SCOPED_TRACE(reset);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <memory>
@@ -29,13 +30,17 @@ const std::string kOffer = "\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00\xff\xfd\x00"s;
 // A caller's TCP connection, read inside the same wait as the line so nothing sleeps.
 class TestClient final : public WaitSource {
  public:
-  TestClient(Waiter& waiter, std::uint16_t port) : waiter_(waiter) {
+  // With `wait`, connect() returns once the connection is made; without, the client is
+  // counted connected while the handshake is still under way (a burst of callers).
+  TestClient(Waiter& waiter, std::uint16_t port, bool wait = true) : waiter_(waiter) {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!wait) fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+    const int result = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    connected_ = result == 0 || (!wait && errno == EINPROGRESS);
     fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
     waiter_.Attach(*this);
   }
@@ -243,6 +248,49 @@ TEST_F(TelnetModemLineTest, FurtherCallersGetABusyNoticeAndTheCallGoesOn) {
   while_ringing->Close();
   while_online->Close();
   EXPECT_TRUE(WaitFor([&] { return line.NextDeadline() == std::nullopt; }));
+}
+
+// A flood of connections during a call: every one hears the busy notice soon, none is left
+// waiting in the queue unanswered, and the call goes on.
+TEST_F(TelnetModemLineTest, ABurstOfAHundredCallersAreAllToldTheLineIsBusy) {
+  auto first = Call();
+  std::vector<std::unique_ptr<TestClient>> burst;
+  for (int i = 0; i < 100; ++i) {
+    burst.push_back(std::make_unique<TestClient>(waiter, line.bound_port(), false));
+    ASSERT_TRUE(burst.back()->connected());
+  }
+  const auto all_told = [&] {
+    return std::ranges::all_of(burst, [](const auto& client) { return client->eof; });
+  };
+  EXPECT_TRUE(waiter.WaitFor(seconds{5}, all_told));
+  int told = 0;
+  for (const auto& client : burst)
+    told += client->received == TelnetModemLine::kBusyNotice ? 1 : 0;
+  EXPECT_EQ(told, 100);
+  first->Write("still here");
+  EXPECT_TRUE(DteSees("still here"));
+  EXPECT_TRUE(line.Lines().dcd);
+}
+
+// A subnegotiation that never ends (or ends far beyond any parser's buffer) is taken out
+// whole: none of it, and nothing after it until IAC SE, reaches the board as typed keys.
+TEST_F(TelnetModemLineTest, ASubnegotiationOfAnyLengthIsDiscardedUpToItsEnd) {
+  auto client = Dial();
+  client->Write("\xff\xfd\x01\xff\xfd\x03\xff\xfe\x00\xff\xfc\x00"s);  // a telnet client
+  EXPECT_TRUE(DteSees("RING"));
+  Type("ATA\r");
+  EXPECT_TRUE(DteSees("CONNECT 2400"));
+  dte.clear();
+  ASSERT_FALSE(line.caller_is_raw());
+  client->Write("a\xff\xfa\x18"s + std::string(40000, 'x') + "\xff\xff y\xff\xf0" + "b");
+  EXPECT_TRUE(DteSees("b"));
+  EXPECT_TRUE(dte == "ab") << dte.size() << " bytes: " << dte.substr(0, 40);
+  client->Write("\xff\xfa\x18"s + std::string(20000, 'z'));
+  client->Write("more keys that are still inside");
+  client->Write("\xff\xf0" "c"s);
+  EXPECT_TRUE(DteSees("c"));
+  EXPECT_TRUE(dte == "abc") << dte.size() << " bytes: " << dte.substr(0, 40);
+  EXPECT_TRUE(line.Lines().dcd);
 }
 
 TEST_F(TelnetModemLineTest, TheCallerClosingDropsCarrierAndFreesTheLine) {

@@ -115,6 +115,7 @@ TEST_F(ConsoleKeysTest, ThrowOffLocksTheCallerOutAndHangsUp) {
   t_.directory().Write("USERIDS.BBS", testing::UserFileBytes({ada}));
   board().caller.record_number = 1;
   board().caller.access_level = 5;
+  board().caller.logged_on = true;
   peer().set_on_control([this](bool dtr, bool) {
     if (!dtr) peer().SetDcd(false);  // the modem drops carrier with DTR
   });
@@ -147,6 +148,27 @@ TEST_F(ConsoleKeysTest, ThrowOffBeforeTheCallerHasARecordWritesNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(t_.directory().path() / "USERIDS.BBS"));
   EXPECT_EQ(board().caller.record_number, 0);
+}
+
+// At the password prompt the name is found but not proven: F7 hangs up and the record of the
+// name typed stays as it was.
+TEST_F(ConsoleKeysTest, ThrowOffAtThePasswordPromptLeavesTheNamedRecordAlone) {
+  UserRecord ada;
+  ada.name = "ADA LOVELACE";
+  ada.access_level = 5;
+  ada.record_number = 1;
+  ada.active = 1;
+  const std::string before = testing::UserFileBytes({ada});
+  t_.directory().Write("USERIDS.BBS", before);
+  board().caller.record_number = 1;
+  board().caller.access_level = 5;
+  board().caller.logged_on = false;
+  peer().set_on_control([this](bool dtr, bool) {
+    if (!dtr) peer().SetDcd(false);
+  });
+  ConsoleKeys(board(), scan::F(7));
+  EXPECT_FALSE(CallerPresent(board()));
+  EXPECT_EQ(t_.directory().Read("USERIDS.BBS"), before);
 }
 
 // The page rings every 750 ms; a Ctrl-A during the first nine rings starts the chat, later

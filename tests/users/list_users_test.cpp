@@ -68,6 +68,30 @@ TEST_F(ListUsersTest, CallerLineShowsNumberAndName) {
   EXPECT_EQ(Count(Log(), kLogged), 1u);
 }
 
+// A damaged or hostile record cannot drive the terminal: its control bytes, ESC first of all,
+// are listed as marks, on the line and on the console alike.
+TEST_F(ListUsersTest, ControlBytesInARecordAreListedAsMarks) {
+  UserRecord evil = ListedUser(1);
+  evil.name = "\x1b[2JEVIL\x7f ONE";
+  evil.phone = "555\x07";
+  evil.street = "\x1b]0;x\x07";
+  evil.city_state_zip = "\r\nTOWN";
+  WriteUsers({evil});
+  board().caller.access_level = 9;
+  caller_.Dial().WhenShows(std::string(kClosing), "\r");
+  Connect();
+  ListUsers(board());
+
+  EXPECT_TRUE(ScriptDone());
+  const std::string& received = caller_.received();
+  EXPECT_NE(received.find("NAME: ?[2JEVIL? ONE    \r\n"), std::string::npos) << received;
+  EXPECT_NE(received.find(" TEL: 555? LOC: ?]0;x?  ??TOWN\r\n"), std::string::npos) << received;
+  EXPECT_EQ(received.find('\x1b'), std::string::npos);
+  EXPECT_EQ(received.find('\x07'), std::string::npos);
+  EXPECT_EQ(received.find('\x7f'), std::string::npos);
+  EXPECT_FALSE(testing::Contains(t_.Transcript(), "\x1b[2J"));
+}
+
 // The number shown is the one stored in the record, here unlike its place in the file.
 TEST_F(ListUsersTest, SysopSeesLevelTelephoneAndAddress) {
   WriteUsers({ListedUser(7)});

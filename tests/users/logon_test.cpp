@@ -114,7 +114,7 @@ TEST_F(LogonTest, AKnownUserLogsOnWithTheVisitorNumberAndLastVisit) {
   EXPECT_FALSE(Contains(seen, "Your Name Is ")) << "a known name is not questioned";
 }
 
-TEST_F(LogonTest, FourWrongPasswordsEndTheCallButTheCallStillCountsAsLoggedOn) {
+TEST_F(LogonTest, FourWrongPasswordsEndTheCallWithoutLoggingTheCallerOn) {
   WriteUsers({User("ADA LOVELACE", "ENGINE", 3)});
   caller_.Dial().WhenShows(std::string(kNamePrompt), "ADA LOVELACE\r");
   for (const char* guess : {"MOTOR\r", "WHEEL\r", "\r", "ENGINES\r"})
@@ -125,7 +125,7 @@ TEST_F(LogonTest, FourWrongPasswordsEndTheCallButTheCallStillCountsAsLoggedOn) {
   ASSERT_TRUE(ScriptDone()) << WhatHappened();
 
   EXPECT_TRUE(caller_.hung_up());
-  EXPECT_TRUE(board().caller.logged_on) << "the end-of-call save must still run";
+  EXPECT_FALSE(board().caller.logged_on) << "no end-of-call save for a refused logon";
   EXPECT_EQ(Count(Received(), kPasswordPrompt), 4u);
   EXPECT_FALSE(Contains(Received(), "Checking Your Mailbox"));
 }

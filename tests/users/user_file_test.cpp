@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/call_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/scratch_dir.h"
 #include "support/test_board.h"
 #include "support/user_file_bytes.h"
@@ -235,6 +236,23 @@ TEST_F(UserFileTest, FullFileGetsNoRecordAndNothingWritten) {
   SaveCaller(board());
   EXPECT_EQ(board().caller.record_number, 0);
   EXPECT_EQ(FileBytes(), bytes);
+}
+
+// On a full disk a new user's record is not left in part: the run-time error stops the board
+// with the file cut back to its whole records.
+using UserFileDeathTest = UserFileTest;
+TEST_F(UserFileDeathTest, ANewRecordThatDoesNotFitIsNotLeftInPart) {
+  WriteUsers({Record("ADA LOVELACE")});
+  const std::string before = FileBytes();
+  board().caller.name = "MARY ROE";
+  ReadClock(board(), kClockStart);
+  EXPECT_EXIT(
+      {
+        const testing::DiskFullAt disk_full(2 * kUserRecordSize - 8);
+        SaveCaller(board());
+      },
+      ::testing::ExitedWithCode(kDosDiskWriteError), "Runtime error 101");
+  EXPECT_EQ(FileBytes(), before);
 }
 
 TEST_F(UserFileTest, FindUserByName) {
