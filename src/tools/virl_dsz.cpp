@@ -15,6 +15,7 @@
 #include <cctype>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
@@ -80,6 +81,13 @@ bool RunLrzsz(const std::vector<std::string>& argv, const fs::path& directory) {
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   g_child = 0;
+  // VIRL_DSZ_LOG names a file that keeps what lrzsz said, for the sysop.
+  if (const char* log = std::getenv("VIRL_DSZ_LOG"); log != nullptr && *log != '\0') {
+    if (std::FILE* file = std::fopen(log, "a"); file != nullptr) {
+      std::fprintf(file, "%s: status %d\n%s\n", argv[0].c_str(), status, said.c_str());
+      std::fclose(file);
+    }
+  }
   const std::string lower = [&] {
     std::string text = said;
     std::transform(text.begin(), text.end(), text.begin(),
