@@ -63,11 +63,17 @@ class TransferCaller {
     return true;
   }
   const std::string& received() const { return received_; }
+  // Hangs up: the connection closes.
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
 
   // Runs `argv` in `directory` with the connection as its line: IAC IAC from the board is
   // one 0xFF for the program, other telnet commands are dropped, and every 0xFF the program
   // sends is doubled. The program's exit status.
-  int Attach(const std::vector<std::string>& argv, const fs::path& directory) {
+  int Attach(const std::vector<std::string>& argv, const fs::path& directory,
+             Clock::duration patience = std::chrono::seconds(60)) {
     int to_child[2];
     int from_child[2];
     if (pipe(to_child) != 0 || pipe(from_child) != 0) return -1;
@@ -92,7 +98,7 @@ class TransferCaller {
     const int child_out = from_child[0];
     int command_left = 0;  // bytes of a telnet command still to skip
     bool after_iac = false;
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    const auto deadline = Clock::now() + patience;
     bool open_out = true;
     while (open_out && Clock::now() < deadline) {
       pollfd fds[2] = {{fd_, POLLIN, 0}, {child_out, POLLIN, 0}};
@@ -228,6 +234,39 @@ TEST(TransfersOverTelnet, AZmodemDownloadAndUploadOnTheDemoBoard) {
   EXPECT_TRUE(testing::Contains(log, "DOWNLOADED")) << log;
   EXPECT_TRUE(testing::Contains(log, "UPLOADED")) << log;
   EXPECT_TRUE(testing::Contains(board.directory().Read("FILES/UPLOADS/DIR3.BBS"), "Awkward bytes"));
+}
+
+// The caller's connection drops five seconds into an upload: the driver is gone and the board
+// is back at the modem's set-up within seconds, and nothing is entered.
+TEST(TransfersOverTelnet, CarrierLostMidTransferLeavesNothingBehind) {
+  if (access("/usr/bin/sz", X_OK) != 0) GTEST_SKIP() << "lrzsz is not installed";
+  const std::uint16_t port = testing::FreeLoopbackPort();
+  testing::BoardProcess board(VIRL_BINARY, VIRL_DEMO_DIR, port);
+  fs::copy_file(VIRL_DSZ, board.directory().path() / "virl-dsz");
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
+  TransferCaller caller(port);
+  Register(caller);
+  ASSERT_TRUE(caller.Answer(" Select Option: ", "F")) << caller.received();
+  testing::ScratchDir home;
+  home.Write("LOSTBIG.BIN", std::string(40000, '\xff'));
+  ASSERT_TRUE(caller.Answer("Select Option: ", "U")) << caller.received();
+  ASSERT_TRUE(caller.Answer("Select Option: ", "5"));
+  ASSERT_TRUE(caller.Answer("1st File Name: ", "lostbig.bin\r"));
+  ASSERT_TRUE(caller.Answer("2nd File Name: ", "\r"));
+  ASSERT_TRUE(caller.Answer("Continue (Y/N)? ", "Y"));
+  ASSERT_TRUE(caller.WaitFor("now ready.  Type ALT-N to cancel the upload."));
+  caller.Attach({"sz", "-b", "LOSTBIG.BIN"}, home.path(), std::chrono::seconds(5));
+  caller.Close();
+  const auto dropped = Clock::now();
+  ASSERT_TRUE(board.ConsoleShows("INITIALIZING MODEM", 2)) << board.console();
+  EXPECT_LT(Clock::now() - dropped, std::chrono::seconds(10));
+  EXPECT_FALSE(fs::exists(board.directory().path() / "FILES/UPLOADS/LOSTBIG.BIN"));
+  for (const FileEntry& entry : testing::IndexEntries(board.directory().Read("FILES.BBS")))
+    EXPECT_NE(entry.name, "LOSTBIG.BIN");
+  EXPECT_FALSE(testing::Contains(board.directory().Read("USERS/BOARDREC.BBS"), "UPLOADED"));
+  for (const fs::directory_entry& entry : fs::directory_iterator(board.directory().path() / "FILES/UPLOADS"))
+    EXPECT_EQ(entry.path().filename().string().rfind(".virl-dsz", 0), std::string::npos)
+        << "the scratch directory is removed";
 }
 
 }  // namespace
