@@ -226,7 +226,9 @@ TEST(TransfersOverTelnet, AZmodemDownloadAndUploadOnTheDemoBoard) {
   const auto index = testing::IndexEntries(board.directory().Read("FILES.BBS"));
   bool uploaded = false;
   for (const FileEntry& entry : index) {
-    if (entry.name == "VIRLDEMO.ZIP") EXPECT_EQ(entry.accesses, 1);
+    if (entry.name == "VIRLDEMO.ZIP") {
+      EXPECT_EQ(entry.accesses, 1);
+    }
     if (entry.name == "NEWBYTES.BIN") uploaded = entry.section == 3;
   }
   EXPECT_TRUE(uploaded);
