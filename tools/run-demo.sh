@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-ninja -C build/release virl virl-door >/dev/null
+ninja -C build/release virl virl-door virl-dsz >/dev/null
 
 board=build/demo-board
 if [ ! -d "$board" ]; then
@@ -16,6 +16,7 @@ if [ ! -d "$board" ]; then
 fi
 # The sample door that DOOR1.BAT starts, fresh from the build.
 cp build/release/virl-door "$board"/
+cp build/release/virl-dsz "$board"/
 cd "$board"
 
 # One screen on how to call the board, before the console takes the terminal over.

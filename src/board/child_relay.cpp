@@ -58,9 +58,20 @@ void RelayOutput(Board& board, ChildProcess& child) {
   child.ConsumeOutput(count);
 }
 
+// The sysop's cancel: the driver goes, and the caller's program hears eight CANs and as many
+// backspaces (the usual abort of Xmodem, Ymodem and Zmodem), so it stops waiting at once.
+void CancelTransfer(Board& board, ChildProcess& child) {
+  if (!child.hung_up()) child.HangUp();
+  if (!CarrierDetect(board)) return;
+  for (int i = 0; i < 8; ++i)
+    SendRemoteChar(board, 0x18);
+  for (int i = 0; i < 8; ++i)
+    SendRemoteChar(board, 0x08);
+}
+
 // The caller's bytes and the sysop's ordinary keys go to the child; function keys are the
 // console's.
-void RelayInput(Board& board, ChildProcess& child) {
+void RelayInput(Board& board, ChildProcess& child, bool alt_n_cancels) {
   std::vector<std::uint8_t> input;
   std::uint8_t ch = 0;
   while (ReadRemoteChar(board, ch))
@@ -74,12 +85,17 @@ void RelayInput(Board& board, ChildProcess& child) {
     }
     if (!input.empty()) child.SendInput(input);
     input.clear();
-    ConsoleKeys(board, keyboard.ReadByte());
+    const std::uint8_t scan_code = keyboard.ReadByte();
+    if (alt_n_cancels && scan_code == scan::kAltN) {
+      CancelTransfer(board, child);
+      continue;
+    }
+    ConsoleKeys(board, scan_code);
   }
   if (!input.empty()) child.SendInput(input);
 }
 
-ChildOutcome RunRemote(Board& board, const ExecPlan& plan) {
+ChildOutcome RunRemote(Board& board, const ExecPlan& plan, bool alt_n_cancels) {
   Machine& machine = board.machine;
   ChildOutcome outcome;
   LineBackend* line = CallLine(board);
@@ -95,7 +111,7 @@ ChildOutcome RunRemote(Board& board, const ExecPlan& plan) {
              (!child.hung_up() && !CarrierDetect(board));
     });
     RelayOutput(board, child);
-    RelayInput(board, child);
+    RelayInput(board, child, alt_n_cancels);
     if (!child.hung_up() && (!CarrierDetect(board) || limit.Expired())) child.HangUp();
   }
   if (outcome.dos_error == kExecStarted) outcome.exit_status = child.exit_status();
@@ -126,8 +142,8 @@ ChildOutcome RunLocal(Board& board, const ExecPlan& plan) {
 
 }  // namespace
 
-ChildOutcome RunChildForCall(Board& board, const ExecPlan& plan) {
-  return board.line.local_mode ? RunLocal(board, plan) : RunRemote(board, plan);
+ChildOutcome RunChildForCall(Board& board, const ExecPlan& plan, bool alt_n_cancels) {
+  return board.line.local_mode ? RunLocal(board, plan) : RunRemote(board, plan, alt_n_cancels);
 }
 
 }  // namespace virl

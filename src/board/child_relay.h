@@ -16,6 +16,8 @@ struct ChildOutcome {
   int exit_status = 0;  // as DOS reports it, once it ran
 };
 
-ChildOutcome RunChildForCall(Board& board, const ExecPlan& plan);
+// With `alt_n_cancels` (a transfer) the sysop's ALT-N hangs the child up and sends the
+// caller's program the cancel sequence.
+ChildOutcome RunChildForCall(Board& board, const ExecPlan& plan, bool alt_n_cancels = false);
 
 }  // namespace virl

@@ -10,7 +10,11 @@ namespace virl {
 inline constexpr std::string_view kDownload = "DLOAD";
 inline constexpr std::string_view kUpload = "ULOAD";
 
-// For now it tells the caller that transfers are not open yet.
+// The credit notice (downloads) or the free-space notice (uploads), the protocol menu, then
+// one transfer. Callers below level 9 without download credit go no further.
 void TransferMenu(Board& board, std::string_view mode);
+
+// The free space of the uploads drive, in K.
+void FreeSpaceNotice(Board& board);
 
 }  // namespace virl

@@ -25,7 +25,7 @@ constexpr std::string_view kPagePrompt = "(D)ownload  (Q)uit - or - Press Enter 
 constexpr std::string_view kEndPrompt = "(D)ownload or Press ENTER to return to the File Menu -> ";
 constexpr std::string_view kContinue = "Press Enter To Continue ";
 constexpr std::string_view kMatchPrompt = "Press <ENTER> to continue or type 'Q' to quit: ";
-constexpr std::string_view kTransferStub = "File transfers are not open yet.";
+constexpr std::string_view kTransferMenu = "PROTOCOLS MARKED WITH '*' CAN BE SINGLE OR BATCH TRANSFERS";
 constexpr std::string_view kNamePrompt = "File Name: ";
 constexpr std::string_view kGreen = "\x1b[0;1;32;40m";
 constexpr std::string_view kWhite = "\x1b[0;1;37;40m";
@@ -44,6 +44,7 @@ class FileMenuTest : public testing::FilesFixture {
     Connect();
     board().caller.access_level = level;
     board().caller.expert = expert;
+    board().config.download_factor = 3;
     ReadClock(board(), kClockStart);
     FileMenu(board());
   }
@@ -113,15 +114,17 @@ TEST_F(FileMenuTest, PagesHoldSeventeenLinesInAlternatingColours) {
 
 TEST_F(FileMenuTest, TheDownloadOfferReachesTheTransferMenu) {
   WriteList("FILES/UTILS/DIR1.BBS", NumberedLines(20));
-  ListFromMenu(1).WhenShows(std::string(kPagePrompt), "D").WaitFor(std::string(kTransferStub));
+  ListFromMenu(1).WhenShows(std::string(kPagePrompt), "D").WaitFor(std::string(kTransferMenu))
+      .WhenShows(std::string(kMenuPrompt), "6");
   caller_.WhenShows(std::string(kSectionPrompt), "1\r")
       .WhenShows(std::string(kPagePrompt), "\r")
       .WhenShows(std::string(kEndPrompt), "D")
-      .WaitFor(std::string(kTransferStub));
+      .WaitFor(std::string(kTransferMenu))
+      .WhenShows(std::string(kMenuPrompt), "6");
   LeaveMenu();
   RunFileMenu(5);
   EXPECT_TRUE(ScriptDone()) << Received();
-  EXPECT_EQ(Count(Received(), kTransferStub), 2u);
+  EXPECT_EQ(Count(Received(), kTransferMenu), 2u);
   EXPECT_EQ(Count(Log(), "VIEWED FILE SECT 1"), 2u);
 }
 
@@ -438,11 +441,15 @@ TEST_F(FileMenuTest, TheSysopReachesMaintenanceWithHash) {
 TEST_F(FileMenuTest, TransfersFromTheMenuReachTheTransferMenu) {
   caller_.Dial()
       .WhenShows(std::string(kMenuPrompt), "D")
+      .WaitFor(std::string(kTransferMenu))
+      .WhenShows(std::string(kMenuPrompt), "6")
       .WhenShows(std::string(kMenuPrompt), "U")
+      .WaitFor(std::string(kTransferMenu))
+      .WhenShows(std::string(kMenuPrompt), "6")
       .WhenShows(std::string(kMenuPrompt), "Q");
   RunFileMenu(5);
   EXPECT_TRUE(ScriptDone()) << Received();
-  EXPECT_EQ(Count(Received(), kTransferStub), 2u);
+  EXPECT_EQ(Count(Received(), kTransferMenu), 2u);
 }
 
 // Every way out saves the index: here the caller's carrier drops in the middle.
