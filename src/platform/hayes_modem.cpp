@@ -617,6 +617,9 @@ void HayesModem::DropCall() {
   timer_.reset();
   ResetEscape();
   held_.clear();
+  // The caller's bytes still on their way down the line go with the carrier: only the
+  // modem's own words are left for the DTE.
+  std::erase_if(to_dte_, [](const DteByte& queued) { return queued.from_remote; });
   remote_backlog_ = 0;
   cts_ = true;
   settings_.s[1] = 0;

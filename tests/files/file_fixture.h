@@ -3,10 +3,8 @@
 // FILES\, FILES.BBS in the board directory, the display files of the file system in MENUS\.
 #pragma once
 
-#include <sys/resource.h>
 #include <utime.h>
 
-#include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +15,7 @@
 #include "platform/dos_date.h"
 #include "platform/dos_text_file.h"
 #include "support/call_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/local_time.h"
 #include "terminal/clock.h"
 
@@ -51,27 +50,8 @@ inline std::vector<std::string> Join(std::vector<std::string> first,
   return first;
 }
 
-// Writes past `bytes` fail in this process while it lives (as on a full disk).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    rlimit limit = previous_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previous_signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit previous_{};
-  void (*previous_signal_)(int) = nullptr;
-};
+// Writes past a size fail as on a full disk.
+using FileSizeLimit = DiskFullAt;
 
 class FilesFixture : public CallFixture {
  protected:

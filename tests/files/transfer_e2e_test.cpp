@@ -238,8 +238,9 @@ TEST(TransfersOverTelnet, AZmodemDownloadAndUploadOnTheDemoBoard) {
   EXPECT_TRUE(testing::Contains(board.directory().Read("FILES/UPLOADS/DIR3.BBS"), "Awkward bytes"));
 }
 
-// The caller's connection drops five seconds into an upload: the driver is gone and the board
-// is back at the modem's set-up within seconds, and nothing is entered.
+// The caller's connection drops five seconds into an upload: the driver is gone, the board is
+// back at the modem's set-up within seconds and waits for the next call, and nothing is
+// entered.
 TEST(TransfersOverTelnet, CarrierLostMidTransferLeavesNothingBehind) {
   if (access("/usr/bin/sz", X_OK) != 0) GTEST_SKIP() << "lrzsz is not installed";
   const std::uint16_t port = testing::FreeLoopbackPort();
@@ -262,6 +263,7 @@ TEST(TransfersOverTelnet, CarrierLostMidTransferLeavesNothingBehind) {
   const auto dropped = Clock::now();
   ASSERT_TRUE(board.ConsoleShows("INITIALIZING MODEM", 2)) << board.console();
   EXPECT_LT(Clock::now() - dropped, std::chrono::seconds(10));
+  ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ", 2)) << board.console();
   EXPECT_FALSE(fs::exists(board.directory().path() / "FILES/UPLOADS/LOSTBIG.BIN"));
   for (const FileEntry& entry : testing::IndexEntries(board.directory().Read("FILES.BBS")))
     EXPECT_NE(entry.name, "LOSTBIG.BIN");

@@ -641,6 +641,22 @@ TEST(HayesModemOnline, TheCallerHangingUpDropsCarrierUnlessAmpersandC0) {
   }
 }
 
+TEST(HayesModemOnline, TheCallersBytesStillOnTheLineGoWithTheCarrier) {
+  ModemBench bench;
+  bench.Connect();
+  bench.modem.set_pacing(true);
+  bench.modem.RemoteData(std::string(1000, '\xff'));  // four seconds of line time at 2400
+  bench.waiter.Pause(std::chrono::milliseconds(10));
+  EXPECT_EQ(bench.Read(), "\xff");
+  bench.modem.RemoteHungUp();
+  std::string after;
+  bench.waiter.WaitFor(seconds{10}, [&] {
+    after += bench.Read();
+    return false;
+  });
+  EXPECT_EQ(after, "\r\nNO CARRIER\r\n");
+}
+
 TEST(HayesModemOnline, ACallerWhoGivesUpWhileRingingStopsTheRinging) {
   ModemBench bench;
   bench.Command("ATE0");
