@@ -10,10 +10,10 @@
 #include <cerrno>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "board/sysop_shell.h"
 #include "platform/keyboard.h"
+#include "support/process_group.h"
 #include "support/call_fixture.h"
 #include "support/text_search.h"
 #include "terminal/caller_output.h"
@@ -22,6 +22,7 @@ namespace virl {
 namespace {
 
 using testing::Count;
+using testing::GroupGone;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::string_view kPrompt = " Select Option or Press (ENTER) To Exit: ";
@@ -41,14 +42,6 @@ constexpr std::string_view kStubbornDoor =
     "sleep 600 &\n"
     "printf 'STUBBORN\\r\\n'\n"
     "while :; do sleep 1; done\n";
-
-bool GroupGone(pid_t group) {
-  for (int i = 0; i < 100; ++i) {
-    if (killpg(group, 0) != 0 && errno == ESRCH) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
-}
 
 class DoorMenuTest : public testing::CallFixture {
  protected:

@@ -9,26 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <functional>
 #include <string>
 
+#include "support/process_group.h"
 #include "support/scratch_dir.h"
 
 namespace virl {
 namespace {
 
+using testing::GroupGone;
+
 ExecPlan Shell(const std::string& script) {
   return ExecPlan{.file = "/bin/sh", .argv = {"sh", "-c", script}, .interactive_shell = false};
-}
-
-// Killed members of the group may linger a moment as zombies until init reaps them.
-bool GroupGone(pid_t group) {
-  for (int i = 0; i < 100; ++i) {
-    if (killpg(group, 0) != 0 && errno == ESRCH) return true;
-    usleep(10000);
-  }
-  return false;
 }
 
 class ChildProcessTest : public ::testing::Test {

@@ -296,9 +296,10 @@ TEST_F(TelnetModemLineTest, ASubnegotiationOfAnyLengthIsDiscardedUpToItsEnd) {
 TEST_F(TelnetModemLineTest, TheCallerClosingDropsCarrierAndFreesTheLine) {
   auto client = Call();
   client->Write("last words");
+  EXPECT_TRUE(DteSees("last words"));  // across the line before the caller hangs up
   client->Close();
   EXPECT_TRUE(DteSees("\r\nNO CARRIER\r\n"));
-  EXPECT_EQ(dte, "last words\r\nNO CARRIER\r\n");  // what was sent before the close came first
+  EXPECT_EQ(dte, "last words\r\nNO CARRIER\r\n");
   EXPECT_FALSE(line.Lines().dcd);
   EXPECT_FALSE(line.has_caller());
   const auto next = Dial();
