@@ -5,14 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "support/board_process.h"
 #include "support/loopback.h"
+#include "support/process_group.h"
 #include "support/telnet_client.h"
 #include "support/tmux_session.h"
 #include "support/user_file_bytes.h"
@@ -122,11 +121,7 @@ TEST_F(DoorCall, ADoorDeafToTheHangUpGoesWithinSixSecondsAndTheNextCallerIsAnswe
     caller.Close();
     hung_up = SteadyClock::now();
   }
-  bool gone = false;
-  while (!gone && SteadyClock::now() - hung_up < seconds(8)) {
-    gone = killpg(group, 0) != 0 && errno == ESRCH;
-    if (!gone) std::this_thread::sleep_for(milliseconds(20));
-  }
+  const bool gone = testing::GroupGone(group, seconds(8));
   const auto took = SteadyClock::now() - hung_up;
   EXPECT_TRUE(gone) << "a process of the door's group is still there";
   EXPECT_LT(took, seconds(6));
@@ -181,11 +176,7 @@ TEST(DoorAtTheConsole, ShuttingTheBoardDownEndsTheDoorToo) {
 
   tmux.SendKeys({"F10"});
   EXPECT_EQ(tmux.WaitForExit(), "0\n");
-  bool gone = false;
-  for (int i = 0; i < 100 && !gone; ++i) {
-    gone = killpg(group, 0) != 0 && errno == ESRCH;
-    if (!gone) std::this_thread::sleep_for(milliseconds(10));
-  }
+  const bool gone = testing::GroupGone(group, seconds(1));
   EXPECT_TRUE(gone) << "the door outlived the board";
   EXPECT_TRUE(caller.WaitForClose(seconds(5)));
 }
