@@ -3,6 +3,7 @@
 #include "board/activity_log.h"
 #include "files/ask_description.h"
 #include "files/file_error.h"
+#include "files/file_index.h"
 #include "files/file_names.h"
 #include "files/file_sections.h"
 #include "files/list_line.h"
@@ -50,6 +51,7 @@ bool AddFileEntry(Board& board, std::string_view name, int n) {
   const int error = board.machine.dos().AppendTextFile(
       list, {ListLine(name, info.size, info.packed_time, description)});
   if (error != kDosOk) ReportFileError(board, list, error);
+  WriteFileIndex(board);
   return true;
 }
 

@@ -23,6 +23,7 @@ void DeleteFileEntry(Board& board, std::string_view name) {
   const std::optional<std::string> path = SectionFilePath(board.config, name, section, kMaxPath);
   auto& entries = board.file_index.entries;
   entries.erase(entries.begin() + (k - 1));
+  WriteFileIndex(board);
 
   CallerColor(board, 'Y');
   SendLine(board, "File deleted from the directory)");

@@ -63,10 +63,12 @@ void EditFileEntry(Board& board) {
         const CountedString<12> renamed = RenameFileEntry(board, k);
         board.file_index.entry(k).name = renamed.view();
         EditListLine(board, name, renamed, section, ListEdit::kRename);
+        WriteFileIndex(board);
         break;
       }
       case 2:
         ChangeSection(board, k);
+        WriteFileIndex(board);
         break;
       case 3:
         EditListLine(board, name, "", section, ListEdit::kEdit);

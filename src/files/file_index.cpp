@@ -42,7 +42,17 @@ void LoadFileIndex(Board& board) {
 }
 
 void SaveFileIndex(Board& board) {
+  WriteFileIndex(board);
   FileIndex& index = board.file_index;
+  index.entries.clear();
+  index.entries.shrink_to_fit();
+  index.records_past_limit.clear();
+  index.loaded = false;
+  board.line.xon_xoff = true;
+}
+
+void WriteFileIndex(Board& board) {
+  const FileIndex& index = board.file_index;
   std::string bytes;
   bytes.reserve(index.entries.size() * kFileEntrySize + index.records_past_limit.size());
   for (const FileEntry& entry : index.entries) {
@@ -51,11 +61,6 @@ void SaveFileIndex(Board& board) {
   }
   bytes += index.records_past_limit;
   CheckDos(board.machine.dos().RewriteFileAtomically(FileIndexName(board), bytes));
-  index.entries.clear();
-  index.entries.shrink_to_fit();
-  index.records_past_limit.clear();
-  index.loaded = false;
-  board.line.xon_xoff = true;
 }
 
 int FindFileEntry(const Board& board, std::string_view name) {

@@ -3,6 +3,7 @@
 
 #include "files/file_sections.h"
 #include "files/section_files.h"
+#include "platform/atomic_file.h"
 #include "platform/dos_file.h"
 #include "terminal/caller_output.h"
 
@@ -16,12 +17,13 @@ bool SameDrive(std::string_view from, std::string_view to) {
   return from.front() == to.front();
 }
 
-// Copies `from` to the new file `to` and closes it; on any failure the partial copy is
-// removed. The source is not touched.
+// Copies `from` to the new file `to`; on any failure the partial copy is removed. The copy
+// is written under a scratch name and renamed into place once whole, so not even a crash
+// leaves a file cut short under the real name. The source is not touched.
 bool CopyFile(DosServices& dos, const std::string& from, const std::string& to) {
   DosResult<DosFile> source = dos.Open(from, OpenMode::kRead);
   if (!source.ok()) return false;
-  DosResult<DosFile> target = dos.Open(to, OpenMode::kCreate);
+  DosResult<AtomicFileWriter> target = dos.StartRewrite(to);
   if (!target.ok()) return false;
   std::array<std::uint8_t, kCopyBuffer> buffer{};
   std::uint64_t offset = 0;
@@ -33,16 +35,14 @@ bool CopyFile(DosServices& dos, const std::string& from, const std::string& to) 
       break;
     }
     if (read.value() == 0) break;
-    if (target.value().WriteAt(offset, std::span(buffer.data(), read.value())) != kDosOk) {
+    if (target.value().Write(std::span<const std::uint8_t>(buffer.data(), read.value())) !=
+        kDosOk) {
       written = false;
       break;
     }
     offset += read.value();
   }
-  written = written && target.value().Flush() == kDosOk;
-  written = target.value().Close() == kDosOk && written;
-  if (!written) dos.Erase(to);
-  return written;
+  return written && target.value().Commit() == kDosOk;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/disk_step.h"
 #include "platform/dos_text_file.h"
 
 namespace virl {
@@ -123,6 +124,7 @@ int AtomicFileWriter::Commit() {
   if (temporary_.empty()) return kDosFileNotOpen;
   int error = file_.Flush();
   if (error == kDosOk) error = file_.Close();
+  if (error == kDosOk) BeforeDiskStep("rename", target_);
   if (error == kDosOk && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
     error = DosErrorFromErrno(errno, IoDirection::kWrite);
   }

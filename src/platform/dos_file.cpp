@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/disk_step.h"
+
 namespace virl {
 namespace {
 
@@ -110,6 +112,7 @@ int DosFile::ReadExactAt(std::uint64_t offset, std::span<std::uint8_t> buffer) c
 int DosFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> bytes) const {
   if (fd_ < 0) return kDosFileNotOpen;
   if (!writable_) return kDosAccessDenied;
+  BeforeDiskStep("write", fd_);
   // A write is all or nothing: one cut short (a full disk) must not leave part of a record or
   // of a line behind, or every later record would sit at the wrong offset.
   const DosResult<std::uint64_t> old_size = Size();
@@ -158,6 +161,7 @@ DosResult<std::uint64_t> DosFile::Size() const {
 int DosFile::Truncate(std::uint64_t size) const {
   if (fd_ < 0) return kDosFileNotOpen;
   if (!writable_) return kDosAccessDenied;
+  BeforeDiskStep("truncate", fd_);
   while (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
     if (errno != EINTR) return DosErrorFromErrno(errno, IoDirection::kWrite);
   }

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "platform/dos_date.h"
+#include "platform/disk_step.h"
 #include "platform/dos_text_file.h"
 #include "platform/rename_no_replace.h"
 
@@ -62,6 +63,7 @@ int DosServices::CommitFile(std::string_view name) const {
 
 int DosServices::Erase(std::string_view name) const {
   const std::filesystem::path path = HostPath(name);
+  BeforeDiskStep("erase", path);
   if (::unlink(path.c_str()) == 0) return kDosOk;
   return DosErrorForPath(errno, path, IoDirection::kWrite);
 }

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/disk_step.h"
 #include "platform/dos_error.h"
 #include "platform/dos_file.h"
 
@@ -20,6 +21,7 @@ int RenameError(int errno_value, const std::filesystem::path& from) {
 }  // namespace
 
 int RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+  BeforeDiskStep("rename", from);
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return kDosOk;
   }

@@ -1,0 +1,183 @@
+// A board killed (SIGKILL, in a child process) just before each write, truncation, rename and
+// erase of a scripted call, one kill point after the other until the call gets through
+// without reaching its kill: the new caller's registration, message store and end-of-call
+// save; the returning caller's reply; the sysop's list rewrites, file move by copy, deletion,
+// install, message deletion, pack, purge and user edit. After every kill the board starts
+// up again (the message index loaded as at start-up), every data file is whole, and nothing
+// stored before the call is lost.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "call/sweep_board.h"
+#include "platform/disk_step.h"
+#include "support/data_file_check.h"
+#include "support/scratch_dir.h"
+
+namespace virl {
+namespace {
+
+using testing::ScriptedVisit;
+using testing::Visits;
+
+// The child's kill point: the disk step it dies before, and a pipe that tells the parent
+// which step that was.
+int kill_at = 0;
+int steps_seen = 0;
+int report_fd = -1;
+
+void KillAtStep(std::string_view what, const std::filesystem::path& path) {
+  if (++steps_seen != kill_at) return;
+  std::error_code error;
+  const std::filesystem::path file =
+      path.parent_path() == "/proc/self/fd" ? std::filesystem::read_symlink(path, error) : path;
+  const std::string label = std::string(what) + " " + file.filename().string();
+  [[maybe_unused]] const ssize_t written = ::write(report_fd, label.data(), label.size());
+  raise(SIGKILL);
+}
+
+// The kind of data a step belongs to, for the count of kill points per operation.
+std::string Operation(const std::string& label) {
+  const std::string file = label.substr(label.find(' ') + 1);
+  if (file.find("USERIDS") != std::string::npos) return "user record";
+  if (file.find("BOARDREC") != std::string::npos || file.find("VIRL.DAT") != std::string::npos)
+    return "log and counter";
+  if (file.find("MESSAGES") != std::string::npos || file.find(".MSG") != std::string::npos ||
+      file.find("TEMP.FIL") != std::string::npos)
+    return "messages";
+  if (file.find("DIR") != std::string::npos || file.find("FILES.BBS") != std::string::npos)
+    return "lists and index";
+  return "files";
+}
+
+// Every regular file under `from`, copied over `to` after `to` is emptied.
+void Restore(const std::filesystem::path& from, const std::filesystem::path& to) {
+  for (const auto& entry : std::filesystem::directory_iterator(to))
+    std::filesystem::remove_all(entry.path());
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+class KillSweep : public testing::SweepBoard, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  // The texts of the live messages on disk.
+  std::multiset<std::string> LiveTexts() {
+    std::multiset<std::string> texts;
+    for (const MessageHeader& h : testing::MessagesIn(directory().Read("MSGS/MESSAGES.BBS"))) {
+      if (h.deleted == 0)
+        texts.insert(directory().Read("MSGS/O" + std::to_string(h.number) + ".MSG"));
+    }
+    return texts;
+  }
+  // Whether `bytes` is whole in one of the `places` and cut short in none.
+  bool WholeIn(const std::string& bytes, std::initializer_list<const char*> places) {
+    bool whole = false;
+    for (const char* place : places) {
+      const bool there = std::filesystem::exists(directory().path() / place);
+      const std::string found = directory().Read(place);
+      if (there && found != bytes) return false;
+      whole = whole || found == bytes;
+    }
+    return whole;
+  }
+};
+
+TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
+  const ScriptedVisit& visit = Visits()[GetParam()];
+  for (std::size_t v = 0; v < GetParam(); ++v) ASSERT_TRUE(Visit(Visits()[v])) << Tail();
+
+  // What is on disk before the call; the sysop's call deletes the welcome and its reply.
+  const testing::ScratchDir snapshot;
+  std::filesystem::copy(directory().path(), snapshot.path() / "board",
+                        std::filesystem::copy_options::recursive);
+  std::multiset<std::string> kept = LiveTexts();
+  if (visit.name == "Sysop") {
+    kept.erase("WELCOME TO THE BOARD\r\n");
+    kept.erase("A REPLY\r\n");
+  }
+  const std::size_t users_before = directory().Read("USERS/USERIDS.BBS").size();
+
+  std::map<std::string, int> kill_points;
+  int files_apart = 0;  // kill points after which the file index and the lists disagree
+  bool completed = false;
+  for (int k = 1; k < 1000 && !completed; ++k) {
+    Restore(snapshot.path() / "board", directory().path());
+    LoadMessageIndex(board());
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(pipe_fds[0]);
+      report_fd = pipe_fds[1];
+      kill_at = k;
+      disk_step_hook = KillAtStep;
+      Visit(visit);
+      _exit(0);
+    }
+    ::close(pipe_fds[1]);
+    char buffer[512];
+    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!completed) {
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << k;
+      ASSERT_GT(got, 0);
+    }
+    const std::string label = completed ? "none" : std::string(buffer, static_cast<std::size_t>(got));
+    if (!completed) ++kill_points[Operation(label)];
+    SCOPED_TRACE("killed before step " + std::to_string(k) + ": " + label);
+
+    // Start-up, as the board does it, then everything on disk.
+    LoadMessageIndex(board());
+    EXPECT_EQ(testing::DataFileFaults(board(), {.files_agree = false, .no_scratch_files = false}),
+              std::vector<std::string>{});
+    if (const auto apart = testing::DataFileFaults(board(), {.no_scratch_files = false});
+        !apart.empty()) {
+      ++files_apart;
+      std::printf("[ kill sweep ] before %s: %s\n", label.c_str(), apart.front().c_str());
+    }
+    EXPECT_GE(directory().Read("USERS/USERIDS.BBS").size(), users_before) << "a user lost";
+    const std::multiset<std::string> live = LiveTexts();
+    for (const std::string& text : kept)
+      EXPECT_TRUE(live.contains(text)) << "message lost: " << text;
+    EXPECT_TRUE(WholeIn(std::string(3000, 'c'),
+                        {"FILES/UTILS/CHESS.ZIP", "FILES/UTILS/KINGS.ZIP", "TEXT/KINGS.ZIP"}))
+        << "the chess file lost or cut short";
+    EXPECT_TRUE(WholeIn(std::string(1100, 'n'),
+                        {"FILES/UPLOADS/NEWTOOL.ZIP", "FILES/UTILS/NEWTOOL.ZIP"}))
+        << "the upload lost or cut short";
+    if (HasFailure()) break;  // one kill point's faults are enough to read
+  }
+  EXPECT_TRUE(completed) << "the call got through once no kill came";
+  int total = 0;
+  std::string summary;
+  for (const auto& [operation, count] : kill_points) {
+    total += count;
+    summary += operation + ": " + std::to_string(count) + "  ";
+  }
+  RecordProperty("kill_points", total);
+  RecordProperty("per_operation", summary);
+  RecordProperty("files_apart", files_apart);
+  std::printf("[ kill sweep ] %s: %d kill points (%s), files apart after %d\n",
+              std::string(visit.name).c_str(), total, summary.c_str(), files_apart);
+  EXPECT_GE(total, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDiskStep, KillSweep, ::testing::Values(0u, 1u, 2u),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           return std::string(Visits()[info.param].name);
+                         });
+
+}  // namespace
+}  // namespace virl
