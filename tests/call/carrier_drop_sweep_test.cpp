@@ -6,13 +6,16 @@
 // with the others. All on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "call/sweep_board.h"
 #include "support/data_file_check.h"
+#include "support/scratch_dir.h"
 
 namespace virl {
 namespace {
@@ -39,22 +42,34 @@ std::vector<DropPoint> DropPoints() {
 
 using CarrierDropSweep = testing::SweepBoard;
 
-// "Sysop_07_FileName": the call, the step and the prompt's words.
-std::string CaseName(const ::testing::TestParamInfo<DropPoint>& info) {
-  const ScriptedVisit& visit = Visits()[info.param.visit];
-  std::string name = std::string(visit.name) + "_" + (info.param.step < 10 ? "0" : "") +
-                     std::to_string(info.param.step) + "_";
+// Letters and digits of `text`, each word capitalised.
+std::string Words(std::string_view text, std::size_t most) {
+  std::string words;
   bool upper = true;
-  for (const char c : visit.steps[info.param.step].prompt) {
+  for (const char c : text) {
     if (std::isalnum(static_cast<unsigned char>(c)) == 0) {
       upper = true;
       continue;
     }
-    name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    if (words.size() == most) break;
+    words += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
     upper = false;
-    if (name.size() > 60) break;
   }
-  return name;
+  return words;
+}
+
+// "Sysop_08_FileName_CHESSZIP": the call, the step, the prompt's words and the answer that
+// was not given.
+std::string CaseName(const ::testing::TestParamInfo<DropPoint>& info) {
+  const ScriptedVisit& visit = Visits()[info.param.visit];
+  const testing::Step& step = visit.steps[info.param.step];
+  std::string answer = Words(step.keys, 12);
+  if (answer.empty()) answer = step.keys == "#" ? "Hash" : "Enter";
+  std::string prompt = Words(step.prompt, 40);
+  if (prompt.empty() || std::isdigit(static_cast<unsigned char>(prompt[0])) != 0)
+    prompt = "Line" + prompt;
+  return std::string(visit.name) + "_" + (info.param.step < 10 ? "0" : "") +
+         std::to_string(info.param.step) + "_" + prompt + "_" + answer;
 }
 
 TEST_F(CarrierDropSweep, TheWholeScriptRunsAndLeavesEveryFileInAgreement) {
@@ -75,6 +90,66 @@ TEST_F(CarrierDropSweep, TheWholeScriptRunsAndLeavesEveryFileInAgreement) {
   for (const MessageHeader& h : testing::MessagesIn(directory().Read("MSGS/MESSAGES.BBS")))
     live += h.deleted == 0 ? 1 : 0;
   EXPECT_EQ(live, 1u) << "the welcome and its reply deleted and packed away, the mail kept";
+}
+
+// The check itself: each kind of damage it must see, done to the board of the script.
+TEST_F(CarrierDropSweep, TheCheckFindsEachKindOfDamage) {
+  struct Case {
+    const char* damage;
+    std::function<void()> done;
+    const char* fault;
+  };
+  const auto cut = [this](const char* file, std::size_t bytes) {
+    std::string content = directory().Read(file);
+    content.resize(content.size() - bytes);
+    directory().Write(file, content);
+  };
+  const auto remove = [this](const char* file) {
+    std::filesystem::remove(directory().path() / file);
+  };
+  const Case cases[] = {
+      {"a user record cut short", [&] { cut("USERS/USERIDS.BBS", 1); }, "USERIDS.BBS is 151 bytes"},
+      {"a record with another's number",
+       [this] {
+         std::string users = directory().Read("USERS/USERIDS.BBS");
+         users[32] = 7;
+         directory().Write("USERS/USERIDS.BBS", users);
+       },
+       "user record 1 is not whole"},
+      {"a header cut short", [&] { cut("MSGS/MESSAGES.BBS", 2); }, "MESSAGES.BBS is 25 bytes"},
+      {"a message without its text", [&] { remove("MSGS/O1.MSG"); }, "message 1 has no text"},
+      {"an unfinished renumbering", [this] { directory().Write("MSGS/MESSAGES.NEW", ""); },
+       "MESSAGES.NEW left behind"},
+      {"a listed file gone", [&] { remove("FILES/UTILS/CHESS.ZIP"); },
+       "CHESS.ZIP is listed in section 1 but not in its directory"},
+      {"an entry without its line",
+       [this] {
+         directory().Write("FILES.BBS", directory().Read("FILES.BBS") +
+                                            testing::IndexBytes({{"GHOST.ZIP", 2, 0}}));
+       },
+       "GHOST.ZIP is indexed in section 2 but not in its list"},
+      {"a line without its entry",
+       [this] {
+         WriteFile("FILES/UTILS/EXTRA.ZIP", "x");
+         directory().Write("FILES/UTILS/DIR1.BBS", directory().Read("FILES/UTILS/DIR1.BBS") +
+                                                       Line("EXTRA.ZIP", 1, "Extra") + "\r\n");
+       },
+       "EXTRA.ZIP is listed in section 1 but not indexed there"},
+      {"a rewrite's scratch file", [this] { directory().Write("MSGS/.MESSAGES.BBS.x1Y2z3", ""); },
+       "scratch file .MESSAGES.BBS.x1Y2z3 left in MSGS"},
+  };
+  ASSERT_EQ(testing::DataFileFaults(board()), std::vector<std::string>{});
+  const testing::ScratchDir snapshot;
+  std::filesystem::copy(directory().path(), snapshot.path() / "board",
+                        std::filesystem::copy_options::recursive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.damage);
+    c.done();
+    const std::vector<std::string> faults = testing::DataFileFaults(board());
+    EXPECT_TRUE(std::ranges::any_of(faults, [&c](const std::string& f) { return f.starts_with(c.fault); }))
+        << ::testing::PrintToString(faults);
+    RestoreFrom(snapshot.path() / "board");
+  }
 }
 
 class CarrierDropAtPrompt : public CarrierDropSweep,

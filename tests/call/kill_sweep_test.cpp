@@ -58,13 +58,6 @@ std::string Operation(const std::string& label) {
   return "files";
 }
 
-// Every regular file under `from`, copied over `to` after `to` is emptied.
-void Restore(const std::filesystem::path& from, const std::filesystem::path& to) {
-  for (const auto& entry : std::filesystem::directory_iterator(to))
-    std::filesystem::remove_all(entry.path());
-  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-}
-
 class KillSweep : public testing::SweepBoard, public ::testing::WithParamInterface<std::size_t> {
  protected:
   // The texts of the live messages on disk.
@@ -108,7 +101,7 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
   int files_apart = 0;  // kill points after which the file index and the lists disagree
   bool completed = false;
   for (int k = 1; k < 1000 && !completed; ++k) {
-    Restore(snapshot.path() / "board", directory().path());
+    RestoreFrom(snapshot.path() / "board");
     LoadMessageIndex(board());
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);

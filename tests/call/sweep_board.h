@@ -296,6 +296,13 @@ class SweepBoard : public CallFixture {
     return ScriptDone();
   }
 
+  // The board directory made again from a copy of it.
+  void RestoreFrom(const std::filesystem::path& copy) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory().path()))
+      std::filesystem::remove_all(entry.path());
+    std::filesystem::copy(copy, directory().path(), std::filesystem::copy_options::recursive);
+  }
+
   std::string Tail() const {
     const std::string& seen = caller_.received();
     return seen.substr(seen.size() > 1500 ? seen.size() - 1500 : 0);

@@ -259,6 +259,51 @@ TEST_F(FileMaintenanceTest, InstallingFromTheUploadsMovesDescribesListsAndIndexe
   EXPECT_EQ(Log(), "_12-12-26:  ADA LOVELACE UPLOADED NEWTOOL.ZIP - LOCAL\r\n");
 }
 
+// FILES.BBS follows every change at once, not only when the menu is left: a board stopped
+// later in the visit keeps an index that matches the lists.
+TEST_F(FileMaintenanceTest, EveryChangeReachesFilesBbsBeforeTheMenuIsLeft) {
+  WriteFile("FILES/UPLOADS/NEWTOOL.ZIP", std::string(1100, 'n'));
+  const auto on_disk = [this](std::string_view name) {
+    for (const FileEntry& entry : Index()) {
+      if (entry.name.view() == name) return static_cast<int>(entry.section);
+    }
+    return 0;
+  };
+  // Each check runs once the next prompt is up, before its answer goes.
+  caller_.Dial();
+  Edit("CHESS.ZIP")
+      .WhenShows(std::string(kOptionPrompt), "1\r")
+      .WhenShows("New File Name: ", "kings.zip\r")
+      .WaitFor("1 - Name    : KINGS.ZIP")
+      .WaitFor(std::string(kOptionPrompt))
+      .Then([&] {
+        EXPECT_EQ(on_disk("KINGS.ZIP"), 1);
+        EXPECT_EQ(on_disk("CHESS.ZIP"), 0);
+      })
+      .Type("2\r")
+      .WhenShows(std::string(kSectionPrompt), "2\r")
+      .WaitFor("2 - Section : 2")
+      .WaitFor(std::string(kOptionPrompt))
+      .Then([&] { EXPECT_EQ(on_disk("KINGS.ZIP"), 2); })
+      .Type("\r");
+  Edit("ZIP.EXE")
+      .WhenShows(std::string(kOptionPrompt), "4\r")
+      .WaitFor(std::string(kDiskQuestion))
+      .Then([&] { EXPECT_EQ(on_disk("ZIP.EXE"), 0); })
+      .Type("N");
+  caller_.WhenShows(std::string(kMenu), "")
+      .WhenShows(std::string(kOptionPrompt), "I")
+      .WhenShows(std::string(kNamePrompt), "NEWTOOL.ZIP\r")
+      .WhenShows(std::string(kSectionPrompt), "1\r")
+      .WhenShows(std::string(kDescriptionPrompt), "A New Tool\r")
+      .WaitFor("File installed in section #1")
+      .WaitFor(std::string(kOptionPrompt))
+      .Then([&] { EXPECT_EQ(on_disk("NEWTOOL.ZIP"), 1); })
+      .Type("\r");
+  RunMaintenance();
+  EXPECT_TRUE(ScriptDone()) << Received();
+}
+
 TEST_F(FileMaintenanceTest, InstallingAnIndexedNameDoesNothingAndSaysNothing) {
   WriteFile("FILES/UPLOADS/CHESS.ZIP", "dup");
   caller_.Dial()
