@@ -1,9 +1,9 @@
 // Carrier dropped at every prompt of a scripted visit to the whole board, one prompt per case:
-// a new caller registers and writes a message with the editor; he calls again, reads, replies
-// and lists a file section; the sysop renames, re-describes, moves, deletes and installs files,
-// deletes and packs messages, purges, lists and edits users. After each drop the board must
-// be back waiting for the next call, answer it, and every data file must be whole and agree
-// with the others. All on the simulated clock.
+// a new caller registers and writes a message with the editor; he calls again, reads,
+// replies, lists a file section and changes his address; the sysop renames, re-describes,
+// moves, deletes and installs files, deletes and packs messages, purges, lists and edits
+// users. After each drop the board must be back waiting for the next call, answer it, and
+// every data file must be whole and agree with the others. All on the simulated clock.
 #include <gtest/gtest.h>
 
 #include <algorithm>

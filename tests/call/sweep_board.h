@@ -1,8 +1,8 @@
 // The board and the script the robustness sweeps share: three calls through every dialogue
 // of the board (a new caller registering and writing a message with the editor; his second
-// call reading, replying and listing files; the sysop maintaining files, messages and users)
-// as lists of prompts and answers, and a board with the sysop, a message and four file
-// sections on file.
+// call reading, replying, listing files and changing his address; the sysop maintaining
+// files, messages and users) as lists of prompts and answers, and a board with the sysop, a
+// message and four file sections on file.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -136,6 +136,11 @@ inline const std::vector<ScriptedVisit>& Visits() {
                    {"(D)ownload or Press ENTER to return to the File Menu -> ", "\r"},
                    {kOption, "\r"},
                    {kEditor, "Q"},
+                   {kMainMenu, "C"},
+                   {kOption, "3\r"},
+                   {"Street Address? ", "7 Elm Road\r"},
+                   {" Correct (Y/N)? ", "Y"},
+                   {kOption, "\r"},
                },
                kSignOff})},
       {"Sysop",

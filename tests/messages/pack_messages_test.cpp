@@ -8,12 +8,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "messages/message_index_file.h"
 #include "messages/renumber_journal.h"
+#include "platform/disk_step.h"
 #include "support/message_file_bytes.h"
 #include "support/test_board.h"
 #include "support/text_search.h"
@@ -73,6 +76,63 @@ class PackTest : public ::testing::Test {
     PutBase({Message(1, 1, 0, "MSG 30"), Deleted(Message(2, 2, 0, "GONE")),
              Message(3, 3, 0, "TOPIC"), Deleted(Message(4, 4, 0, "MSG 3")),
              Message(5, 5, 0, "MSG 3"), Message(6, 6, 0, "MSG 1")});
+  }
+
+  // Packs in a child process armed by `arm(k)` to die at its k-th kill point, for k = 1, 2, ...
+  // until a pack gets through; after each kill a fresh start-up must find every kept message
+  // with its own text and its thread pointing at the right number. The number of kill points
+  // that were tried.
+  int PackKilledAtEveryPoint(const std::function<void(int)>& arm) {
+    int survived = 0;
+    for (int kill_at = 1; kill_at < 200; ++kill_at) {
+      std::filesystem::remove_all(t_.directory().path() / "MSGS");
+      std::filesystem::remove(t_.directory().path() / "TEMP.FIL");
+      t_.directory().Write("MSGS/.keep", "");
+      WorkedExample();
+      Answers('Y');
+
+      const pid_t child = fork();
+      EXPECT_GE(child, 0);
+      if (child == 0) {
+        arm(kill_at);
+        PackMessages(board());
+        _exit(0);
+      }
+      int status = 0;
+      EXPECT_EQ(waitpid(child, &status, 0), child);
+      const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (!finished) {
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << kill_at;
+      }
+
+      // Start-up, as the board does it.
+      LoadMessageIndex(board());
+      SCOPED_TRACE("killed at point " + std::to_string(kill_at));
+      EXPECT_FALSE(Exists("MSGS/MESSAGES.NEW"));
+      std::map<int, int> number_of_sender;
+      int kept = 0;
+      const MessageIndex& loaded = index();
+      for (int p = 1; p <= loaded.count; ++p) {
+        const MessageHeader& h = loaded.at(p);
+        if (h.deleted != 0) continue;
+        ++kept;
+        number_of_sender[h.from_user] = h.number;
+        EXPECT_EQ(Text(h.number), "TEXT OF " + std::to_string(h.from_user) + "\r\n")
+            << "message " << h.number;
+      }
+      EXPECT_EQ(kept, 4);
+      for (int p = 1; p <= loaded.count; ++p) {
+        const MessageHeader& h = loaded.at(p);
+        if (h.from_user == 5) {
+          EXPECT_EQ(h.subject, "MSG " + std::to_string(number_of_sender[3]));
+        } else if (h.from_user == 6) {
+          EXPECT_EQ(h.subject, "MSG " + std::to_string(number_of_sender[1]));
+        }
+      }
+      if (finished || HasFailure()) break;
+      ++survived;
+    }
+    return survived;
   }
 
   testing::TestBoard t_;
@@ -158,62 +218,35 @@ TEST_F(PackTest, WithoutTempFilTheThreadKeysStay) {
   EXPECT_EQ(index().at(1).subject, "MSG 12");
 }
 
+// Kill points for the child: the disk step it dies before.
+int disk_kill_at = 0;
+int disk_steps = 0;
+void KillBeforeDiskStep(std::string_view /*what*/, const std::filesystem::path& /*path*/) {
+  if (++disk_steps == disk_kill_at) raise(SIGKILL);
+}
+
 // The board is killed (SIGKILL, in a child process) right after each step of packing that
 // reached the disk; a fresh start-up must then find every kept message with its own text and
 // its thread pointing at the right number.
 TEST_F(PackTest, ABoardKilledAtAnyStepStartsUpWithEveryTextInPlace) {
-  int steps_survived = 0;
-  for (int kill_at = 1; kill_at < 40; ++kill_at) {
-    std::filesystem::remove_all(t_.directory().path() / "MSGS");
-    std::filesystem::remove(t_.directory().path() / "TEMP.FIL");
-    t_.directory().Write("MSGS/.keep", "");
-    WorkedExample();
-    Answers('Y');
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      int step = 0;
-      board().messages.after_pack_step = [&step, kill_at] {
-        if (++step == kill_at) raise(SIGKILL);
-      };
-      PackMessages(board());
-      _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    const bool finished = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!finished) {
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "step " << kill_at;
-    }
-
-    // Start-up, as the board does it.
-    LoadMessageIndex(board());
-    SCOPED_TRACE("killed after step " + std::to_string(kill_at));
-    EXPECT_FALSE(Exists("MSGS/MESSAGES.NEW"));
-    std::map<int, int> number_of_sender;
-    int kept = 0;
-    for (int p = 1; p <= index().count; ++p) {
-      const MessageHeader& h = index().at(p);
-      if (h.deleted != 0) continue;
-      ++kept;
-      number_of_sender[h.from_user] = h.number;
-      EXPECT_EQ(Text(h.number), "TEXT OF " + std::to_string(h.from_user) + "\r\n")
-          << "message " << h.number;
-    }
-    EXPECT_EQ(kept, 4);
-    for (int p = 1; p <= index().count; ++p) {
-      const MessageHeader& h = index().at(p);
-      if (h.from_user == 5) {
-        EXPECT_EQ(h.subject, "MSG " + std::to_string(number_of_sender[3]));
-      } else if (h.from_user == 6) {
-        EXPECT_EQ(h.subject, "MSG " + std::to_string(number_of_sender[1]));
-      }
-    }
-    if (finished) break;
-    ++steps_survived;
-  }
+  const int steps_survived = PackKilledAtEveryPoint([this](int kill_at) {
+    auto step = std::make_shared<int>(0);
+    board().messages.after_pack_step = [step, kill_at] {
+      if (++*step == kill_at) raise(SIGKILL);
+    };
+  });
   EXPECT_GE(steps_survived, 10) << "every step of a pack with renumbering was tried";
+}
+
+// Finer still: killed just before each single write, truncation, rename and erase.
+TEST_F(PackTest, ABoardKilledBeforeAnyDiskWriteStartsUpWithEveryTextInPlace) {
+  const int points = PackKilledAtEveryPoint([](int kill_at) {
+    disk_steps = 0;
+    disk_kill_at = kill_at;
+    disk_step_hook = KillBeforeDiskStep;
+  });
+  EXPECT_GE(points, 11) << "at least as many points as the pack's own steps";
+  RecordProperty("kill_points", points);
 }
 
 }  // namespace
