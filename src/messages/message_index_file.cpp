@@ -74,6 +74,10 @@ void SaveMessageIndex(Board& board) {
   board.messages.index.unsaved = false;
 }
 
+void WriteMessageIndex(Board& board) {
+  WriteIndex(board, Entries(board.messages.index, false));
+}
+
 void SaveLiveEntries(Board& board) {
   WriteIndex(board, Entries(board.messages.index, true));
 }

@@ -18,6 +18,9 @@ void LoadMessageIndex(Board& board);
 // Writes entries 1 .. count (and any records past the first 1000 that were never loaded);
 // clears `changed`.
 void SaveMessageIndex(Board& board);
+// The same write with `changed` and `unsaved` left as they are: a stored message goes to
+// the disk with its entry at once, and what the menu saves on the way out still follows.
+void WriteMessageIndex(Board& board);
 // Writes only the entries not marked deleted; the index in memory is left alone.
 void SaveLiveEntries(Board& board);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/message_index_file.h"
 #include "messages/message_names.h"
 #include "terminal/caller_output.h"
 
@@ -23,6 +24,9 @@ void StoreMessageText(Board& board, const MessageText& text) {
   ++index.next_number;
   ++index.count;
   index.last_stored_position = index.count;
+  // Stored means on the disk: an index held until the menu is left would lose the message
+  // to a crash in between.
+  WriteMessageIndex(board);
 }
 
 }  // namespace virl

@@ -89,7 +89,7 @@ TEST_F(CarrierDropSweep, TheWholeScriptRunsAndLeavesEveryFileInAgreement) {
   std::size_t live = 0;
   for (const MessageHeader& h : testing::MessagesIn(directory().Read("MSGS/MESSAGES.BBS")))
     live += h.deleted == 0 ? 1 : 0;
-  EXPECT_EQ(live, 1u) << "the welcome and its reply deleted and packed away, the mail kept";
+  EXPECT_EQ(live, 2u) << "the welcome and its reply deleted and packed away, the other two kept";
 }
 
 // The check itself: each kind of damage it must see, done to the board of the script.

@@ -1,14 +1,16 @@
 // A board killed (SIGKILL, in a child process) just before each write, truncation, rename and
 // erase of a scripted call, one kill point after the other until the call gets through
-// without reaching its kill: the new caller's registration, message store and end-of-call
-// save; the returning caller's reply; the sysop's list rewrites, file move by copy, deletion,
-// install, message deletion, pack, purge and user edit. After every kill the board starts
-// up again (the message index loaded as at start-up), every data file is whole, and nothing
-// stored before the call is lost.
+// without reaching its kill: the new caller's registration, message stores and end-of-call
+// save; the returning caller's reply and address; the sysop's list rewrites, file move by
+// copy, deletion, install, message deletion, pack, purge and user edit. After every kill the
+// board starts up again (the message index loaded as at start-up), every data file is whole,
+// and nothing is lost that was stored before: neither what was on disk before the call nor a
+// message the call stored earlier.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "call/sweep_board.h"
+#include "messages/message_names.h"
 #include "platform/disk_step.h"
 #include "support/data_file_check.h"
 #include "support/scratch_dir.h"
@@ -29,18 +32,42 @@ using testing::ScriptedVisit;
 using testing::Visits;
 
 // The child's kill point: the disk step it dies before, and a pipe that tells the parent
-// which step that was.
+// which step that was and the texts of the messages the call had stored by then.
 int kill_at = 0;
 int steps_seen = 0;
 int report_fd = -1;
+Board* child_board = nullptr;
+int highest_before = 0;  // the highest message number on disk before the call
+constexpr char kSeparator = '\x1e';
+
+// The texts of the messages stored in this call that a start-up now must find: all of them,
+// except the newest while the index that takes it in is being written.
+std::string StoredInThisCall(std::string_view step_file) {
+  const MessageIndex& index = child_board->messages.index;
+  std::vector<int> numbers;
+  for (int p = 1; p <= index.count; ++p) {
+    if (index.at(p).deleted == 0 && index.at(p).number > highest_before)
+      numbers.push_back(index.at(p).number);
+  }
+  if (!numbers.empty() && step_file.find("MESSAGES.BBS") != std::string_view::npos)
+    numbers.pop_back();
+  std::string texts;
+  for (const int n : numbers) {
+    texts += kSeparator;
+    texts += testing::data_file_check::ReadHost(
+        child_board->machine.dos().HostPath(MessageTextName(*child_board, n)));
+  }
+  return texts;
+}
 
 void KillAtStep(std::string_view what, const std::filesystem::path& path) {
   if (++steps_seen != kill_at) return;
   std::error_code error;
   const std::filesystem::path file =
       path.parent_path() == "/proc/self/fd" ? std::filesystem::read_symlink(path, error) : path;
-  const std::string label = std::string(what) + " " + file.filename().string();
-  [[maybe_unused]] const ssize_t written = ::write(report_fd, label.data(), label.size());
+  const std::string report = std::string(what) + " " + file.filename().string() +
+                             StoredInThisCall(file.filename().string());
+  [[maybe_unused]] const ssize_t written = ::write(report_fd, report.data(), report.size());
   raise(SIGKILL);
 }
 
@@ -96,6 +123,9 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
     kept.erase("A REPLY\r\n");
   }
   const std::size_t users_before = directory().Read("USERS/USERIDS.BBS").size();
+  int highest = 0;
+  for (const MessageHeader& h : testing::MessagesIn(directory().Read("MSGS/MESSAGES.BBS")))
+    highest = std::max<int>(highest, h.number);
 
   std::map<std::string, int> kill_points;
   int files_apart = 0;  // kill points after which the file index and the lists disagree
@@ -112,22 +142,33 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
       ::close(pipe_fds[0]);
       report_fd = pipe_fds[1];
       kill_at = k;
+      child_board = &board();
+      highest_before = highest;
       disk_step_hook = KillAtStep;
       Visit(visit);
       _exit(0);
     }
     ::close(pipe_fds[1]);
-    char buffer[512];
-    const ssize_t got = ::read(pipe_fds[0], buffer, sizeof buffer);
+    std::string report;
+    char buffer[4096];
+    ssize_t got = 0;
+    while ((got = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0)
+      report.append(buffer, static_cast<std::size_t>(got));
     ::close(pipe_fds[0]);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!completed) {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << k;
-      ASSERT_GT(got, 0);
+      ASSERT_FALSE(report.empty());
     }
-    const std::string label = completed ? "none" : std::string(buffer, static_cast<std::size_t>(got));
+    const std::string label = completed ? "none" : report.substr(0, report.find(kSeparator));
+    std::vector<std::string> stored;  // in this call, before the kill
+    for (std::size_t at = report.find(kSeparator); at != std::string::npos;) {
+      const std::size_t end = report.find(kSeparator, at + 1);
+      stored.push_back(report.substr(at + 1, end == std::string::npos ? end : end - at - 1));
+      at = end;
+    }
     if (!completed) ++kill_points[Operation(label)];
     SCOPED_TRACE("killed before step " + std::to_string(k) + ": " + label);
 
@@ -144,6 +185,8 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
     const std::multiset<std::string> live = LiveTexts();
     for (const std::string& text : kept)
       EXPECT_TRUE(live.contains(text)) << "message lost: " << text;
+    for (const std::string& text : stored)
+      EXPECT_TRUE(live.contains(text)) << "message stored earlier in the call lost: " << text;
     EXPECT_TRUE(WholeIn(std::string(3000, 'c'),
                         {"FILES/UTILS/CHESS.ZIP", "FILES/UTILS/KINGS.ZIP", "TEXT/KINGS.ZIP"}))
         << "the chess file lost or cut short";

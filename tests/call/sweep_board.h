@@ -105,6 +105,14 @@ inline const std::vector<ScriptedVisit>& Visits() {
                    {kEditor, "L"},
                    {"Start at what line number? ", "1\r"},
                    {kEditor, "S"},
+                   {kOption, "E"},  // a second one, to all
+                   {"A Message To: ", "\r"},
+                   {"Subject (14 Character Maximum): ", "AND MORE\r"},
+                   {kSection, "1\r"},
+                   {"  Continue (Y/N)? ", "Y"},
+                   {" 1: ", "ANOTHER\r"},
+                   {" 2: ", "\r"},
+                   {kEditor, "S"},
                    {kOption, "\r"},
                },
                kSignOff})},
@@ -126,8 +134,9 @@ inline const std::vector<ScriptedVisit>& Visits() {
                    {" 1: ", "A REPLY\r"},
                    {" 2: ", "\r"},
                    {kEditor, "S"},
-                   {kReader, "\r"},  // the welcome again, then the caller's own two
+                   {kReader, "\r"},  // the welcome again, then the caller's own three
                    {kOwner, "\r"},
+                   {kReader, "\r"},  // one to all
                    {kOwner, "Q"},
                    {kOption, "\r"},
                    {kMainMenu, "F"},

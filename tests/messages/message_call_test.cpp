@@ -444,6 +444,28 @@ TEST_F(MessageCallTest, TheSeventyThirdCharacterMovesTheWordBeingTypedToTheNextL
   EXPECT_TRUE(Contains(caller_.received(), " 3: WORDYS"));
 }
 
+// Stored means on the disk: the entry is in MESSAGES.BBS before the menu is left, so a
+// board stopped in between keeps the message.
+TEST_F(MessageCallTest, AStoredMessageIsInTheIndexOnDiskAtOnce) {
+  LogsOn("ADA LOVELACE");
+  NoMail();
+  OpensMessages();
+  EntersMessage("", "AT ONCE", "1", false);
+  TypesText({"KEPT"});
+  caller_.WhenShows(std::string(kEditorPrompt), "S")
+      .WaitFor(std::string(kMessagePrompt))
+      .Then([this] {
+        const std::vector<MessageHeader> base = Base();
+        ASSERT_EQ(base.size(), 1u);
+        EXPECT_EQ(base[0].subject, "AT ONCE");
+        EXPECT_EQ(Text(base[0].number), "KEPT\r\n");
+      })
+      .Type("\r");
+  SignsOff();
+  ASSERT_TRUE(Call()) << caller_.received();
+  EXPECT_EQ(Base().size(), 1u);
+}
+
 TEST_F(MessageCallTest, TheEditorDeletesEditsListsAndReplacesLines) {
   LogsOn("ADA LOVELACE");
   NoMail();
