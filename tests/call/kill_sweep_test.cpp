@@ -39,6 +39,16 @@ int report_fd = -1;
 Board* child_board = nullptr;
 int highest_before = 0;  // the highest message number on disk before the call
 constexpr char kSeparator = '\x1e';
+constexpr char kCallerMark = '\x1d';
+
+// The caller's record number and name once his record is on file; nothing while that write
+// is the one in progress.
+std::string CallerOnFile(std::string_view step_file) {
+  const CallerState& caller = child_board->caller;
+  if (caller.record_number <= 0 || step_file.find("USERIDS.BBS") != std::string_view::npos)
+    return "";
+  return kCallerMark + std::to_string(caller.record_number) + " " + caller.name.str();
+}
 
 // The texts of the messages stored in this call that a start-up now must find: all of them,
 // except the newest while the index that takes it in is being written.
@@ -66,7 +76,8 @@ void KillAtStep(std::string_view what, const std::filesystem::path& path) {
   const std::filesystem::path file =
       path.parent_path() == "/proc/self/fd" ? std::filesystem::read_symlink(path, error) : path;
   const std::string report = std::string(what) + " " + file.filename().string() +
-                             StoredInThisCall(file.filename().string());
+                             StoredInThisCall(file.filename().string()) +
+                             CallerOnFile(file.filename().string());
   [[maybe_unused]] const ssize_t written = ::write(report_fd, report.data(), report.size());
   raise(SIGKILL);
 }
@@ -162,7 +173,13 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << k;
       ASSERT_FALSE(report.empty());
     }
-    const std::string label = completed ? "none" : report.substr(0, report.find(kSeparator));
+    std::string caller_on_file;  // "number name" of the caller, once his record was written
+    if (const std::size_t mark = report.find(kCallerMark); mark != std::string::npos) {
+      caller_on_file = report.substr(mark + 1);
+      report.resize(mark);
+    }
+    const std::string label =
+        completed ? "none" : report.substr(0, std::min(report.find(kSeparator), report.size()));
     std::vector<std::string> stored;  // in this call, before the kill
     for (std::size_t at = report.find(kSeparator); at != std::string::npos;) {
       const std::size_t end = report.find(kSeparator, at + 1);
@@ -187,6 +204,15 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
       EXPECT_TRUE(live.contains(text)) << "message lost: " << text;
     for (const std::string& text : stored)
       EXPECT_TRUE(live.contains(text)) << "message stored earlier in the call lost: " << text;
+    if (!caller_on_file.empty()) {
+      const std::size_t blank = caller_on_file.find(' ');
+      const UserRecord record = testing::UserRecordAt(directory().Read("USERS/USERIDS.BBS"),
+                                                      std::stoul(caller_on_file.substr(0, blank)));
+      // The call line of the log pads the name in memory with dots.
+      std::string name = caller_on_file.substr(blank + 1);
+      name.erase(name.find_last_not_of('.') + 1);
+      EXPECT_EQ(record.name.str(), name) << "the caller's record lost";
+    }
     EXPECT_TRUE(WholeIn(std::string(3000, 'c'),
                         {"FILES/UTILS/CHESS.ZIP", "FILES/UTILS/KINGS.ZIP", "TEXT/KINGS.ZIP"}))
         << "the chess file lost or cut short";
