@@ -13,6 +13,22 @@ std::string FileIndexName(const Board& board) {
   return board.config.main_path.str() + "FILES.BBS";
 }
 
+namespace {
+
+void WriteIndexFile(const Board& board) {
+  const FileIndex& index = board.file_index;
+  std::string bytes;
+  bytes.reserve(index.entries.size() * kFileEntrySize + index.records_past_limit.size());
+  for (const FileEntry& entry : index.entries) {
+    const FileEntryBytes record = EncodeFileEntry(entry);
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  bytes += index.records_past_limit;
+  CheckDos(board.machine.dos().RewriteFileAtomically(FileIndexName(board), bytes));
+}
+
+}  // namespace
+
 void LoadFileIndex(Board& board) {
   FileIndex& index = board.file_index;
   index.entries.clear();
@@ -42,7 +58,7 @@ void LoadFileIndex(Board& board) {
 }
 
 void SaveFileIndex(Board& board) {
-  WriteFileIndex(board);
+  WriteIndexFile(board);
   FileIndex& index = board.file_index;
   index.entries.clear();
   index.entries.shrink_to_fit();
@@ -52,15 +68,8 @@ void SaveFileIndex(Board& board) {
 }
 
 void WriteFileIndex(Board& board) {
-  const FileIndex& index = board.file_index;
-  std::string bytes;
-  bytes.reserve(index.entries.size() * kFileEntrySize + index.records_past_limit.size());
-  for (const FileEntry& entry : index.entries) {
-    const FileEntryBytes record = EncodeFileEntry(entry);
-    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  bytes += index.records_past_limit;
-  CheckDos(board.machine.dos().RewriteFileAtomically(FileIndexName(board), bytes));
+  // A table never loaded would replace the whole index with the few entries added to it.
+  if (board.file_index.loaded) WriteIndexFile(board);
 }
 
 int FindFileEntry(const Board& board, std::string_view name) {

@@ -18,8 +18,9 @@ void LoadFileIndex(Board& board);
 // Replaces FILES.BBS with the index in one atomic rewrite, empties the table and switches
 // XON/XOFF on.
 void SaveFileIndex(Board& board);
-// The same rewrite with the table kept: every change to the entries is written at once, so a
-// board stopped later in the visit leaves an index that still matches the lists.
+// The same rewrite with the table kept (nothing when it is not loaded): every change to the
+// entries is written at once, so a board stopped later in the visit leaves an index that
+// still matches the lists.
 void WriteFileIndex(Board& board);
 // The number (from 1) of the first entry named exactly `name`; 0 when there is none or the
 // name is empty.
