@@ -140,6 +140,7 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
 
   std::map<std::string, int> kill_points;
   int files_apart = 0;  // kill points after which the file index and the lists disagree
+  std::string first_apart;
   bool completed = false;
   for (int k = 1; k < 1000 && !completed; ++k) {
     RestoreFrom(snapshot.path() / "board");
@@ -156,8 +157,7 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
       child_board = &board();
       highest_before = highest;
       disk_step_hook = KillAtStep;
-      Visit(visit);
-      _exit(0);
+      _exit(Visit(visit) ? 0 : 3);
     }
     ::close(pipe_fds[1]);
     std::string report;
@@ -170,7 +170,8 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     completed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!completed) {
-      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << k;
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+          << "kill point " << k << ": the script did not run through";
       ASSERT_FALSE(report.empty());
     }
     std::string caller_on_file;  // "number name" of the caller, once his record was written
@@ -195,8 +196,7 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
               std::vector<std::string>{});
     if (const auto apart = testing::DataFileFaults(board(), {.no_scratch_files = false});
         !apart.empty()) {
-      ++files_apart;
-      std::printf("[ kill sweep ] before %s: %s\n", label.c_str(), apart.front().c_str());
+      if (files_apart++ == 0) first_apart = "before " + label + ": " + apart.front();
     }
     EXPECT_GE(directory().Read("USERS/USERIDS.BBS").size(), users_before) << "a user lost";
     const std::multiset<std::string> live = LiveTexts();
@@ -231,8 +231,9 @@ TEST_P(KillSweep, KilledAtEveryDiskStepTheBoardStartsUpWithNothingLost) {
   RecordProperty("kill_points", total);
   RecordProperty("per_operation", summary);
   RecordProperty("files_apart", files_apart);
-  std::printf("[ kill sweep ] %s: %d kill points (%s), files apart after %d\n",
-              std::string(visit.name).c_str(), total, summary.c_str(), files_apart);
+  std::printf("[ kill sweep ] %s: %d kill points (%s), files apart after %d%s%s\n",
+              std::string(visit.name).c_str(), total, summary.c_str(), files_apart,
+              first_apart.empty() ? "" : ", first ", first_apart.c_str());
   EXPECT_GE(total, 5);
 }
 
