@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -117,10 +118,15 @@ class RemoteCall {
   // The driver sends `name` from the board's directory; the caller's rz takes it into `into`.
   bool Download(std::string_view name, const fs::path& into) {
     int received = -1;
+    std::atomic<bool> done{false};
     std::thread caller([&] {
       received = caller_->Attach({"rz", "-b"}, into, std::chrono::minutes(2));
+      done = true;
     });
     const int sent = RunProtocolDriver(board_, " sz " + std::string(name));
+    // The driver's last words (sz's "OO") still have to leave the board: serve the line as
+    // the board would while it goes on, until the caller's rz has ended.
+    while (!done) machine_.waiter().WaitFor(std::chrono::milliseconds(1), [] { return false; });
     caller.join();
     return sent == 0 && received == 0;
   }

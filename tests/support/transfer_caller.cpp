@@ -93,6 +93,11 @@ int TransferCaller::Attach(const std::vector<std::string>& argv,
   const auto deadline = Clock::now() + patience;
   bool open_out = true;
   std::string data;
+  // The board's words after the transfer may reach the program just before it ends, in the
+  // same read as the transfer's last bytes: the last of what it was given is kept as
+  // received, so that later waits find them as the caller's screen would show them.
+  constexpr std::size_t kKeptTail = 4096;
+  std::string last_given;
   while (open_out && Clock::now() < deadline) {
     pollfd fds[2] = {{fd_, POLLIN, 0}, {child_out, POLLIN, 0}};
     if (poll(fds, 2, 200) <= 0) continue;
@@ -124,6 +129,8 @@ int TransferCaller::Attach(const std::vector<std::string>& argv,
       }
       if (!data.empty()) (void)!write(child_in, data.data(), data.size());
       given += data.size();
+      last_given.append(data);
+      if (last_given.size() > 2 * kKeptTail) last_given.erase(0, last_given.size() - kKeptTail);
       if (interrupt_after && given >= *interrupt_after && !interrupted_at_) {
         kill(pid, SIGTERM);
         interrupted_at_ = Clock::now();
@@ -144,6 +151,8 @@ int TransferCaller::Attach(const std::vector<std::string>& argv,
     }
   }
   if (open_out) kill(pid, SIGKILL);  // out of patience
+  received_.append(last_given.size() > kKeptTail ? last_given.substr(last_given.size() - kKeptTail)
+                                                 : last_given);
   close(child_in);
   close(child_out);
   int status = 0;

@@ -38,7 +38,8 @@ class TransferCaller {
   // Runs `argv` in `directory` with the connection as its line: IAC IAC from the board is
   // one 0xFF for the program, other telnet commands are dropped, and every 0xFF the program
   // sends is doubled. With `interrupt_after`, the program gets SIGTERM once it has been given
-  // that many bytes (lrzsz then sends its cancel). The program's exit status.
+  // that many bytes (lrzsz then sends its cancel). The last 4 KiB the program was given count
+  // as received as well (the board's next words may have gone to it). Its exit status.
   int Attach(const std::vector<std::string>& argv, const std::filesystem::path& directory,
              Clock::duration patience = std::chrono::seconds(60),
              std::optional<std::size_t> interrupt_after = std::nullopt);
