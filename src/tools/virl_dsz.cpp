@@ -166,6 +166,7 @@ bool RunLrzsz(const std::vector<std::string>& argv, const fs::path& directory) {
     dup2(errors[1], STDERR_FILENO);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& word : argv)
       args.push_back(const_cast<char*>(word.c_str()));
     args.push_back(nullptr);

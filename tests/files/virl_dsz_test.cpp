@@ -36,6 +36,7 @@ pid_t Start(const std::vector<std::string>& argv, int line, const fs::path& dire
     }
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& word : argv)
       args.push_back(const_cast<char*>(word.c_str()));
     args.push_back(nullptr);

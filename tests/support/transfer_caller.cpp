@@ -76,6 +76,7 @@ int TransferCaller::Attach(const std::vector<std::string>& argv,
     for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], fd_}) close(fd);
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& word : argv)
       args.push_back(const_cast<char*>(word.c_str()));
     args.push_back(nullptr);
