@@ -161,6 +161,7 @@ bool RunLrzsz(const std::vector<std::string>& argv, const fs::path& directory) {
     return false;
   }
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
     dup2(line[1], STDIN_FILENO);
     dup2(line[1], STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
@@ -271,6 +272,8 @@ int main(int argc, char** argv) {
   action.sa_handler = PassSignal;
   sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A side of the relay that is gone shows as a failed write, not as the driver's death.
+  signal(SIGPIPE, SIG_IGN);
   const std::string verb = words[4];
   const std::vector<std::string> rest(words.begin() + 5, words.end());
   if (verb == "sx" || verb == "sb" || verb == "sz") return Download(verb, rest);
