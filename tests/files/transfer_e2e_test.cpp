@@ -113,10 +113,12 @@ void RequestDownload(TransferCaller& caller, char protocol, std::vector<std::str
   ASSERT_TRUE(caller.WaitFor("now ready. Type ALT-N to cancel the download.")) << caller.received();
 }
 
-// The caller's record as the next download shows it, then back to the main menu (the file
-// menu saves the index on the way out).
+// Back at the file menu after a transfer: the caller's record as the next download shows it,
+// then back to the main menu (the file menu saves the index on the way out).
 void LeaveShowingRecord(TransferCaller& caller, std::string_view record) {
-  ASSERT_TRUE(caller.Answer("Select Option: ", "D")) << caller.received();
+  ASSERT_TRUE(caller.WaitFor("Select Option: ")) << caller.received();
+  // Keys sent now follow whatever the caller's program sent last, as on the line.
+  ASSERT_TRUE(caller.Answer("", "D")) << caller.received();
   ASSERT_TRUE(caller.WaitFor(record)) << caller.received();
   ASSERT_TRUE(caller.Answer("Select Option: ", "6"));
   ASSERT_TRUE(caller.Answer("Select Option: ", "Q"));
@@ -258,10 +260,9 @@ TEST(TransfersOverTelnet, ACancelFromTheCallersProgramEndsTheDownload) {
   ASSERT_NO_FATAL_FAILURE(RequestDownload(caller, '5', {"history.txt"}));
   EXPECT_NE(caller.Attach({"rz", "-b"}, home.path(), std::chrono::seconds(30), 16384), 0);
   ASSERT_TRUE(caller.interrupted_at().has_value()) << "the download ended before the cancel";
-  ASSERT_TRUE(caller.WaitFor("Select Option: ")) << caller.received();
-  EXPECT_LT(Clock::now() - *caller.interrupted_at(), std::chrono::seconds(5));
   ASSERT_NO_FATAL_FAILURE(LeaveShowingRecord(
       caller, "Record:  Downloads = 0, Uploads = 0, Download Credit =  5 files"));
+  EXPECT_LT(Clock::now() - *caller.interrupted_at(), std::chrono::seconds(5));
   EXPECT_EQ(call.Accesses("HISTORY.TXT"), before);
   EXPECT_FALSE(testing::Contains(call.Log(), "DOWNLOADED")) << call.Log();
 }
