@@ -46,16 +46,20 @@ LineBackend* CallLine(Board& board) {
 }
 
 // What the child wrote goes down the line (while carrier holds) and onto the local screen.
+// A full transmit ring makes SendRemoteChar wait, and the wait reads more of the child's
+// output into its buffer, which may move: the batch is taken out first.
 void RelayOutput(Board& board, ChildProcess& child) {
   const std::span<const std::uint8_t> output = child.output();
   const std::size_t count = std::min(output.size(), kRelayBatch);
   if (count == 0) return;
-  const bool to_line = CarrierDetect(board);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (to_line) SendRemoteChar(board, output[i]);
-    LocalDisplayChar(board, output[i]);
-  }
+  const std::vector<std::uint8_t> batch(output.begin(),
+                                        output.begin() + static_cast<std::ptrdiff_t>(count));
   child.ConsumeOutput(count);
+  const bool to_line = CarrierDetect(board);
+  for (const std::uint8_t byte : batch) {
+    if (to_line) SendRemoteChar(board, byte);
+    LocalDisplayChar(board, byte);
+  }
 }
 
 // The sysop's cancel: the driver goes, and the caller's program hears eight CANs and as many

@@ -1,6 +1,7 @@
 // virl-dsz: the board's transfer driver. It reads the driver's command line ("port N speed S"
 // then sx, sb, sz, rx, rc, rb or rz, options such as -k, and the names) and runs the matching
-// lrzsz program on its own standard input and output, which are the caller's line. Its exit
+// lrzsz program on its own standard input and output, which are the caller's line (carried
+// through a socket pair, so lrzsz's terminal handling cannot discard its last bytes). Its exit
 // status is 0 only for a complete transfer: a file the other side skipped is a failure.
 //
 // Downloads name DOS paths, found as the board finds them. Uploads are received in a private
@@ -8,11 +9,14 @@
 // overwritten); afterwards only the names on the command line are moved up into the current
 // directory, under those names, never replacing a file. Anything else received is thrown away.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -45,17 +49,125 @@ void PassSignal(int signal_number) {
   if (g_child > 0) kill(g_child, signal_number);
 }
 
-// Runs `argv` in `directory` with its error output read back here, never onto the line.
-// True when it ended with status 0 and said nothing of a skipped file.
+// Reads what `fd` has into `into`; false at its end (or when it fails).
+bool ReadSome(int fd, std::string& into) {
+  char buffer[65536];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  if (n > 0) {
+    into.append(buffer, static_cast<std::size_t>(n));
+    return true;
+  }
+  return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+// Writes what it can of `from` to `fd`; false when `fd` takes nothing any more.
+bool WriteSome(int fd, std::string& from) {
+  const ssize_t n = write(fd, from.data(), from.size());
+  if (n > 0) {
+    from.erase(0, static_cast<std::size_t>(n));
+    return true;
+  }
+  return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+// Carries bytes between the line (standard input and output) and lrzsz's end of a socket
+// pair, and gathers lrzsz's error output, until lrzsz has closed both and everything it sent
+// is on the line. lrzsz never gets the line itself: when it ends it drains and then flushes
+// its terminal, and on the board's pseudo terminal that flush throws away what the board has
+// not read yet - Zmodem's closing "OO", which the caller's program waits ten seconds for,
+// three times, sending its ZFIN into the board's menus meanwhile.
+std::string RelayLine(int program, int errors) {
+  constexpr std::size_t kHeld = 65536;  // read no more from a side while this much waits
+  const int in_flags = fcntl(STDIN_FILENO, F_GETFL);
+  const int out_flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (in_flags >= 0) fcntl(STDIN_FILENO, F_SETFL, in_flags | O_NONBLOCK);
+  if (out_flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, out_flags | O_NONBLOCK);
+  fcntl(program, F_SETFL, fcntl(program, F_GETFL) | O_NONBLOCK);
+  std::string said;
+  std::string to_program;
+  std::string to_line;
+  bool line_in = true;    // the caller's bytes may still come
+  bool line_out = true;   // the line still takes bytes
+  bool program_open = true;
+  bool errors_open = true;
+  while (program_open || errors_open || (line_out && !to_line.empty())) {
+    pollfd fds[4];
+    nfds_t count = 0;
+    int line_at = -1;
+    int out_at = -1;
+    int program_at = -1;
+    int errors_at = -1;
+    if (line_in && program_open && to_program.size() < kHeld) {
+      line_at = static_cast<int>(count);
+      fds[count++] = {STDIN_FILENO, POLLIN, 0};
+    }
+    if (line_out && !to_line.empty()) {
+      out_at = static_cast<int>(count);
+      fds[count++] = {STDOUT_FILENO, POLLOUT, 0};
+    }
+    if (program_open) {
+      short events = to_line.size() < kHeld ? POLLIN : 0;
+      if (!to_program.empty()) events |= POLLOUT;
+      program_at = static_cast<int>(count);
+      fds[count++] = {program, events, 0};
+    }
+    if (errors_open) {
+      errors_at = static_cast<int>(count);
+      fds[count++] = {errors, POLLIN, 0};
+    }
+    if (poll(fds, count, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    const auto ready = [&fds](int at, short events) {
+      return at >= 0 && (fds[at].revents & (events | POLLHUP | POLLERR)) != 0;
+    };
+    if (ready(line_at, POLLIN) && !ReadSome(STDIN_FILENO, to_program)) line_in = false;
+    if (ready(program_at, POLLOUT) && !to_program.empty() && !WriteSome(program, to_program))
+      to_program.clear();
+    if (ready(program_at, POLLIN) && !ReadSome(program, to_line)) {
+      program_open = false;
+      to_program.clear();
+    }
+    if (ready(out_at, POLLOUT) && !WriteSome(STDOUT_FILENO, to_line)) {
+      line_out = false;  // the line is gone: nobody to tell
+      to_line.clear();
+    }
+    if (ready(errors_at, POLLIN)) {
+      if (!ReadSome(errors, said)) errors_open = false;
+      if (said.size() > 65536) said.erase(0, said.size() - 4096);
+    }
+  }
+  if (in_flags >= 0) fcntl(STDIN_FILENO, F_SETFL, in_flags);
+  if (out_flags >= 0) fcntl(STDOUT_FILENO, F_SETFL, out_flags);
+  return said;
+}
+
+// Runs `argv` in `directory` on the line (through RelayLine), with its error output read
+// back here, never onto the line. True when it ended with status 0 and said nothing of a
+// skipped file.
 bool RunLrzsz(const std::vector<std::string>& argv, const fs::path& directory) {
   int errors[2];
   if (pipe2(errors, O_CLOEXEC) != 0) return false;
+  int line[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, line) != 0) {
+    close(errors[0]);
+    close(errors[1]);
+    return false;
+  }
   const pid_t pid = fork();
-  if (pid < 0) return false;
+  if (pid < 0) {
+    for (const int fd : {errors[0], errors[1], line[0], line[1]}) close(fd);
+    return false;
+  }
   if (pid == 0) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(line[1], STDIN_FILENO);
+    dup2(line[1], STDOUT_FILENO);
     dup2(errors[1], STDERR_FILENO);
     if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(127);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& word : argv)
       args.push_back(const_cast<char*>(word.c_str()));
     args.push_back(nullptr);
@@ -64,18 +176,9 @@ bool RunLrzsz(const std::vector<std::string>& argv, const fs::path& directory) {
   }
   g_child = pid;
   close(errors[1]);
-  std::string said;
-  char buffer[512];
-  for (;;) {
-    const ssize_t n = read(errors[0], buffer, sizeof buffer);
-    if (n > 0) {
-      said.append(buffer, static_cast<std::size_t>(n));
-      if (said.size() > 65536) said.erase(0, said.size() - 4096);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    break;
-  }
+  close(line[1]);
+  const std::string said = RelayLine(line[0], errors[0]);
+  close(line[0]);
   close(errors[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
@@ -169,6 +272,8 @@ int main(int argc, char** argv) {
   action.sa_handler = PassSignal;
   sigaction(SIGHUP, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // A side of the relay that is gone shows as a failed write, not as the driver's death.
+  signal(SIGPIPE, SIG_IGN);
   const std::string verb = words[4];
   const std::vector<std::string> rest(words.begin() + 5, words.end());
   if (verb == "sx" || verb == "sb" || verb == "sz") return Download(verb, rest);

@@ -1,16 +1,15 @@
 // The built board on the demo board, called over a real telnet connection, with the real
-// lrzsz attached on the caller's side as a terminal program would run it: a Zmodem download
-// arrives byte for byte, and a Zmodem upload of awkward bytes (0xFF, CR NUL) lands in the
-// uploads section with its description.
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
+// lrzsz attached on the caller's side as a terminal program would run it: downloads with each
+// batch and 1K protocol arrive byte for byte, awkward bytes (0xFF, CR NUL) included; a batch
+// skips a secured file; a Zmodem upload lands in the uploads section with its description; a
+// transfer the caller's program cancels, or a dropped carrier, leaves nothing counted.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "support/loopback.h"
 #include "support/scratch_dir.h"
 #include "support/text_search.h"
+#include "support/transfer_caller.h"
 
 namespace virl {
 namespace {
@@ -26,137 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
-constexpr unsigned char kIac = 255;
-
-// A telnet caller: the dialogue by text, then a transfer program attached to the connection.
-class TransferCaller {
- public:
-  // A terminal program agrees to binary both ways, as the board offers.
-  explicit TransferCaller(std::uint16_t port) : fd_(testing::ConnectLoopback(port)) {
-    const char agree[] = {'\xff', '\xfb', '\x00', '\xff', '\xfd', '\x00'};
-    (void)!write(fd_, agree, sizeof agree);
-  }
-  ~TransferCaller() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TransferCaller(const TransferCaller&) = delete;
-  TransferCaller& operator=(const TransferCaller&) = delete;
-
-  bool Answer(std::string_view prompt, std::string_view keys) {
-    if (!WaitFor(prompt)) return false;
-    for (const char c : keys) {
-      const std::size_t before = received_.size();
-      (void)!write(fd_, &c, 1);
-      testing::ReadUntil(
-          fd_, received_, [&] { return received_.size() > before; }, std::chrono::seconds(5));
-    }
-    return true;
-  }
-  bool WaitFor(std::string_view text) {
-    std::size_t at = std::string::npos;
-    testing::ReadUntil(fd_, received_, [&] {
-      at = received_.find(text, seen_);
-      return at != std::string::npos;
-    });
-    if (at == std::string::npos) return false;
-    seen_ = at + text.size();
-    return true;
-  }
-  const std::string& received() const { return received_; }
-  // Hangs up: the connection closes.
-  void Close() {
-    if (fd_ >= 0) close(fd_);
-    fd_ = -1;
-  }
-
-  // Runs `argv` in `directory` with the connection as its line: IAC IAC from the board is
-  // one 0xFF for the program, other telnet commands are dropped, and every 0xFF the program
-  // sends is doubled. The program's exit status.
-  int Attach(const std::vector<std::string>& argv, const fs::path& directory,
-             Clock::duration patience = std::chrono::seconds(60)) {
-    int to_child[2];
-    int from_child[2];
-    if (pipe(to_child) != 0 || pipe(from_child) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(to_child[0], STDIN_FILENO);
-      dup2(from_child[1], STDOUT_FILENO);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
-      for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], fd_}) close(fd);
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      std::vector<char*> args;
-      for (const std::string& word : argv)
-        args.push_back(const_cast<char*>(word.c_str()));
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    const int child_in = to_child[1];
-    const int child_out = from_child[0];
-    int command_left = 0;  // bytes of a telnet command still to skip
-    bool after_iac = false;
-    const auto deadline = Clock::now() + patience;
-    bool open_out = true;
-    while (open_out && Clock::now() < deadline) {
-      pollfd fds[2] = {{fd_, POLLIN, 0}, {child_out, POLLIN, 0}};
-      if (poll(fds, 2, 200) <= 0) continue;
-      unsigned char buffer[8192];
-      if (fds[0].revents != 0) {
-        const ssize_t n = read(fd_, buffer, sizeof buffer);
-        if (n <= 0) break;
-        std::string data;
-        for (ssize_t i = 0; i < n; ++i) {
-          const unsigned char b = buffer[i];
-          if (command_left > 0) {
-            --command_left;
-            continue;
-          }
-          if (after_iac) {
-            after_iac = false;
-            if (b == kIac) {
-              data.push_back(static_cast<char>(b));
-            } else if (b >= 251 && b <= 254) {
-              command_left = 1;
-            }
-            continue;
-          }
-          if (b == kIac) {
-            after_iac = true;
-            continue;
-          }
-          data.push_back(static_cast<char>(b));
-        }
-        if (!data.empty()) (void)!write(child_in, data.data(), data.size());
-      }
-      if (fds[1].revents != 0) {
-        const ssize_t n = read(child_out, buffer, sizeof buffer);
-        if (n <= 0) {
-          open_out = false;
-          continue;
-        }
-        std::string data;
-        for (ssize_t i = 0; i < n; ++i) {
-          data.push_back(static_cast<char>(buffer[i]));
-          if (buffer[i] == kIac) data.push_back(static_cast<char>(kIac));
-        }
-        (void)!write(fd_, data.data(), data.size());
-      }
-    }
-    close(child_in);
-    close(child_out);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-
- private:
-  int fd_;
-  std::string received_;
-  std::size_t seen_ = 0;
-};
+using testing::TransferCaller;
 
 void Register(TransferCaller& caller) {
   ASSERT_TRUE(caller.Answer("What Is Your First & Last Name? ", "ada lovelace\r"))
@@ -179,11 +49,80 @@ void Register(TransferCaller& caller) {
     ASSERT_TRUE(caller.Answer("Press Enter To Continue ", "\r")) << caller.received();
 }
 
-// Small: the board's UART takes the caller's bytes at 2400 bps.
-std::string AwkwardBytes() {
+// Small for uploads: the board's UART takes the caller's bytes at 2400 bps.
+std::string AwkwardBytes(int blocks = 160) {
   std::string bytes;
-  for (int i = 0; i < 160; ++i) bytes += std::string("\xff\x0d\x00\xff\xff\x0d\x0a\x18", 8);
+  for (int i = 0; i < blocks; ++i) bytes += std::string("\xff\x0d\x00\xff\xff\x0d\x0a\x18", 8);
   return bytes;
+}
+
+// 32 KiB of awkward bytes: a whole number of 1K blocks, so Xmodem pads nothing.
+std::string AwkwardDownload() {
+  return AwkwardBytes(4096);
+}
+
+// Bytes of every value in no pattern a protocol could compress or mistake for a frame.
+std::string NoiseBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 2463534242U;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+// The demo board running, and a new caller (download credit 5) at its file menu.
+struct DemoCall {
+  std::uint16_t port = testing::FreeLoopbackPort();
+  testing::BoardProcess board{VIRL_BINARY, VIRL_DEMO_DIR, port};
+  std::optional<TransferCaller> caller;
+
+  int Accesses(std::string_view name) const {
+    for (const FileEntry& entry : testing::IndexEntries(board.directory().Read("FILES.BBS")))
+      if (entry.name == name) return entry.accesses;
+    return -1;
+  }
+  std::string Log() const { return board.directory().Read("USERS/BOARDREC.BBS"); }
+};
+
+void EnterFileMenu(DemoCall& call) {
+  fs::copy_file(VIRL_DSZ, call.board.directory().path() / "virl-dsz");
+  ASSERT_TRUE(call.board.ConsoleShows("Awaiting Caller: ")) << call.board.console();
+  call.caller.emplace(call.port);
+  ASSERT_NO_FATAL_FAILURE(Register(*call.caller));
+  ASSERT_TRUE(call.caller->Answer(" Select Option: ", "F")) << call.caller->received();
+}
+
+// From the file menu: D, the protocol's key and the names (a batch ends with an empty name
+// when it has fewer than three), up to the ready lines.
+void RequestDownload(TransferCaller& caller, char protocol, std::vector<std::string> names) {
+  ASSERT_TRUE(caller.Answer("Select Option: ", "D")) << caller.received();
+  ASSERT_TRUE(caller.Answer("Select Option: ", std::string(1, protocol))) << caller.received();
+  if (protocol < '4') {
+    ASSERT_TRUE(caller.Answer("File Name: ", names.at(0) + "\r")) << caller.received();
+  } else {
+    if (names.size() < 3) names.emplace_back();
+    const char* const prompts[] = {"1st File Name: ", "2nd File Name: ", "3rd File Name: "};
+    for (std::size_t i = 0; i < names.size(); ++i)
+      ASSERT_TRUE(caller.Answer(prompts[i], names[i] + "\r")) << caller.received();
+  }
+  ASSERT_TRUE(caller.Answer("Continue (Y/N)? ", "Y")) << caller.received();
+  ASSERT_TRUE(caller.WaitFor("now ready. Type ALT-N to cancel the download.")) << caller.received();
+}
+
+// Back at the file menu after a transfer: the caller's record as the next download shows it,
+// then back to the main menu (the file menu saves the index on the way out).
+void LeaveShowingRecord(TransferCaller& caller, std::string_view record) {
+  ASSERT_TRUE(caller.WaitFor("Select Option: ")) << caller.received();
+  // Keys sent now follow whatever the caller's program sent last, as on the line.
+  ASSERT_TRUE(caller.Answer("", "D")) << caller.received();
+  ASSERT_TRUE(caller.WaitFor(record)) << caller.received();
+  ASSERT_TRUE(caller.Answer("Select Option: ", "6"));
+  ASSERT_TRUE(caller.Answer("Select Option: ", "Q"));
+  ASSERT_TRUE(caller.WaitFor(" Select Option: ")) << caller.received();
 }
 
 TEST(TransfersOverTelnet, AZmodemDownloadAndUploadOnTheDemoBoard) {
@@ -236,6 +175,96 @@ TEST(TransfersOverTelnet, AZmodemDownloadAndUploadOnTheDemoBoard) {
   EXPECT_TRUE(testing::Contains(log, "DOWNLOADED")) << log;
   EXPECT_TRUE(testing::Contains(log, "UPLOADED")) << log;
   EXPECT_TRUE(testing::Contains(board.directory().Read("FILES/UPLOADS/DIR3.BBS"), "Awkward bytes"));
+}
+
+// Three names of which the second is secured: the first and third arrive byte for byte (the
+// first all 0xFF and CR NUL), and only they are logged and counted.
+TEST(TransfersOverTelnet, AZmodemBatchLeavesOutTheSecuredFile) {
+  if (access("/usr/bin/sz", X_OK) != 0) GTEST_SKIP() << "lrzsz is not installed";
+  DemoCall call;
+  ASSERT_NO_FATAL_FAILURE(EnterFileMenu(call));
+  const std::string text = NoiseBytes(20000);
+  call.board.directory().Write("FILES/TEXT/MODEMS.TXT", AwkwardDownload());
+  call.board.directory().Write("FILES/TEXT/TELNET.TXT", text);
+  const int modems = call.Accesses("MODEMS.TXT");
+  const int sysnotes = call.Accesses("SYSNOTES.TXT");
+  const int telnet = call.Accesses("TELNET.TXT");
+  TransferCaller& caller = *call.caller;
+  testing::ScratchDir home;
+
+  ASSERT_NO_FATAL_FAILURE(RequestDownload(caller, '5', {"modems.txt", "sysnotes.txt", "telnet.txt"}));
+  EXPECT_TRUE(testing::Contains(caller.received(), "SYSNOTES.TXT Is Secured!"));
+  EXPECT_TRUE(testing::Contains(caller.received(), "Download Of MODEMS.TXT  TELNET.TXT Has Been Approved"));
+  EXPECT_TRUE(testing::Contains(caller.received(), "The ZMODEM download of MODEMS.TXT -  - TELNET.TXT is"));
+  EXPECT_EQ(caller.Attach({"rz", "-b"}, home.path()), 0);
+  EXPECT_TRUE(home.Read("MODEMS.TXT") == AwkwardDownload());
+  EXPECT_TRUE(home.Read("TELNET.TXT") == text);
+  EXPECT_FALSE(fs::exists(home.path() / "SYSNOTES.TXT"));
+  ASSERT_NO_FATAL_FAILURE(LeaveShowingRecord(
+      caller, "Record:  Downloads = 2, Uploads = 0, Download Credit =  3 files"));
+
+  EXPECT_EQ(call.Accesses("MODEMS.TXT"), modems + 1);
+  EXPECT_EQ(call.Accesses("SYSNOTES.TXT"), sysnotes);
+  EXPECT_EQ(call.Accesses("TELNET.TXT"), telnet + 1);
+  const std::string log = call.Log();
+  EXPECT_TRUE(testing::Contains(log, " DOWNLOADED MODEMS.TXT  TELNET.TXT - ZMODEM")) << log;
+  EXPECT_EQ(log.find(" DOWNLOADED "), log.rfind(" DOWNLOADED ")) << log;
+}
+
+// The same 32 KiB of 0xFF and CR NUL with each protocol the caller can pick for one file,
+// in one call: each copy arrives intact and each download is logged and counted.
+TEST(TransfersOverTelnet, EachProtocolDownloadsAwkwardBytesIntact) {
+  if (access("/usr/bin/sz", X_OK) != 0) GTEST_SKIP() << "lrzsz is not installed";
+  struct Case {
+    char key;
+    std::string protocol_name;
+    std::vector<std::string> receiver;
+  };
+  const Case cases[] = {
+      {'5', "ZMODEM", {"rz", "-b"}},
+      {'4', "YMODEM", {"rb", "-b"}},
+      {'3', "XMODEM 1K", {"rx", "-b", "-c", "HISTORY.TXT"}},
+  };
+  DemoCall call;
+  ASSERT_NO_FATAL_FAILURE(EnterFileMenu(call));
+  call.board.directory().Write("FILES/TEXT/HISTORY.TXT", AwkwardDownload());
+  const int before = call.Accesses("HISTORY.TXT");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.protocol_name);
+    testing::ScratchDir home;
+    ASSERT_NO_FATAL_FAILURE(RequestDownload(*call.caller, c.key, {"history.txt"}));
+    EXPECT_TRUE(testing::Contains(call.caller->received(),
+                                  "The " + c.protocol_name + " download of HISTORY.TXT -  -  is"));
+    EXPECT_EQ(call.caller->Attach(c.receiver, home.path()), 0);
+    EXPECT_TRUE(home.Read("HISTORY.TXT") == AwkwardDownload());
+  }
+  ASSERT_NO_FATAL_FAILURE(LeaveShowingRecord(
+      *call.caller, "Record:  Downloads = 3, Uploads = 0, Download Credit =  2 files"));
+  EXPECT_EQ(call.Accesses("HISTORY.TXT"), before + 3);
+  const std::string log = call.Log();
+  for (const Case& c : cases)
+    EXPECT_TRUE(testing::Contains(log, " DOWNLOADED HISTORY.TXT   - " + c.protocol_name)) << log;
+}
+
+// The caller's Zmodem program is stopped 16 KiB into a 200 KB download and sends its cancel:
+// the board's driver gives up at once, the caller is back at the file menu, and nothing is
+// counted or logged.
+TEST(TransfersOverTelnet, ACancelFromTheCallersProgramEndsTheDownload) {
+  if (access("/usr/bin/sz", X_OK) != 0) GTEST_SKIP() << "lrzsz is not installed";
+  DemoCall call;
+  ASSERT_NO_FATAL_FAILURE(EnterFileMenu(call));
+  call.board.directory().Write("FILES/TEXT/HISTORY.TXT", NoiseBytes(200000));
+  const int before = call.Accesses("HISTORY.TXT");
+  TransferCaller& caller = *call.caller;
+  testing::ScratchDir home;
+  ASSERT_NO_FATAL_FAILURE(RequestDownload(caller, '5', {"history.txt"}));
+  EXPECT_NE(caller.Attach({"rz", "-b"}, home.path(), std::chrono::seconds(30), 16384), 0);
+  ASSERT_TRUE(caller.interrupted_at().has_value()) << "the download ended before the cancel";
+  ASSERT_NO_FATAL_FAILURE(LeaveShowingRecord(
+      caller, "Record:  Downloads = 0, Uploads = 0, Download Credit =  5 files"));
+  EXPECT_LT(Clock::now() - *caller.interrupted_at(), std::chrono::seconds(5));
+  EXPECT_EQ(call.Accesses("HISTORY.TXT"), before);
+  EXPECT_FALSE(testing::Contains(call.Log(), "DOWNLOADED")) << call.Log();
 }
 
 // The caller's connection drops five seconds into an upload: the driver is gone, the board is

@@ -4,11 +4,15 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,6 +36,7 @@ pid_t Start(const std::vector<std::string>& argv, int line, const fs::path& dire
     }
     if (chdir(directory.c_str()) != 0) _exit(126);
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const std::string& word : argv)
       args.push_back(const_cast<char*>(word.c_str()));
     args.push_back(nullptr);
@@ -170,6 +175,68 @@ TEST_F(VirlDszTest, AnUploadNeverReplacesAFile) {
                                    {"sz", "-b", "NEW.BIN"}, caller_dir_);
   EXPECT_NE(outcome.board, 0);
   EXPECT_EQ(board_.Read("UP/NEW.BIN"), "OLD");
+}
+
+// The driver's line is a raw pseudo terminal whose other end is read only every 100 ms, as
+// a busy board may read it. Zmodem's closing "OO" still comes out after the driver has ended:
+// lrzsz flushes its terminal as it ends, and on the pseudo terminal itself that would throw
+// the two bytes away, leaving the caller's rz to wait ten seconds for them, three times.
+TEST_F(VirlDszTest, ZmodemsClosingBytesSurviveASlowReaderOfThePseudoTerminal) {
+  board_.Write("FILES/UTILS/TEXT.TXT", "HELLO\r\n");
+  // Only the driver holds the terminal, so its end shows when the driver has gone.
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(slave, 0);
+  termios modes{};
+  tcgetattr(slave, &modes);
+  cfmakeraw(&modes);
+  tcsetattr(slave, TCSANOW, &modes);
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair), 0);
+  const pid_t driver = Start({VIRL_DSZ, "port", "1", "speed", "2400", "sz", "FILES\\UTILS\\TEXT.TXT"},
+                             slave, board_dir_);
+  const pid_t caller = Start({"rz", "-b"}, pair[1], caller_dir_);
+  close(slave);
+  close(pair[1]);
+
+  std::string from_driver;
+  bool driver_gone = false;
+  bool caller_gone = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  auto quiet_until = deadline;  // once the driver is gone, the caller has 3 s to finish
+  while (!caller_gone && std::chrono::steady_clock::now() < std::min(deadline, quiet_until)) {
+    pollfd p{pair[0], POLLIN, 0};
+    poll(&p, 1, 100);
+    char buffer[65536];
+    if (!driver_gone) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) {
+        from_driver.append(buffer, static_cast<std::size_t>(n));
+        (void)!write(pair[0], buffer, static_cast<std::size_t>(n));
+      } else if (n < 0 && errno == EIO) {
+        driver_gone = true;
+        quiet_until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      }
+    }
+    if ((p.revents & (POLLIN | POLLHUP)) != 0) {
+      const ssize_t n = read(pair[0], buffer, sizeof buffer);
+      if (n <= 0) caller_gone = true;
+      else if (!driver_gone) (void)!write(master, buffer, static_cast<std::size_t>(n));
+    }
+  }
+  if (!caller_gone) kill(caller, SIGKILL);
+  close(pair[0]);
+  close(master);
+  EXPECT_EQ(Wait(driver), 0);
+  Wait(caller);
+  EXPECT_TRUE(caller_gone) << "the caller's rz still waits for the end";
+  EXPECT_EQ(caller_.Read("TEXT.TXT"), "HELLO\r\n");
+  ASSERT_GE(from_driver.size(), 2U);
+  EXPECT_EQ(from_driver.substr(from_driver.size() - 2), "OO");
 }
 
 }  // namespace

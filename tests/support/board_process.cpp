@@ -1,12 +1,12 @@
 #include "support/board_process.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
-
-#include "support/loopback.h"
 
 namespace virl::testing {
 
@@ -32,6 +32,7 @@ BoardProcess::BoardProcess(const std::filesystem::path& binary,
   }
   close(out[1]);
   console_ = out[0];
+  reader_ = std::thread([this] { ReadConsole(); });
 }
 
 BoardProcess::~BoardProcess() {
@@ -39,17 +40,48 @@ BoardProcess::~BoardProcess() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
+  // The board's children may still hold the console open; the reader looks at the flag.
+  stop_ = true;
+  if (reader_.joinable()) reader_.join();
   if (console_ >= 0) close(console_);
 }
 
+void BoardProcess::ReadConsole() {
+  while (!stop_) {
+    pollfd p{console_, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buffer[65536];
+    const ssize_t n = read(console_, buffer, sizeof buffer);
+    const std::lock_guard lock(mutex_);
+    if (n <= 0) {
+      ended_ = true;
+      shown_.notify_all();
+      return;
+    }
+    console_text_.append(buffer, static_cast<std::size_t>(n));
+    shown_.notify_all();
+  }
+}
+
 bool BoardProcess::ConsoleShows(std::string_view text, int times) {
-  return ReadUntil(console_, console_text_, [&] {
-    int n = 0;
-    for (auto at = console_text_.find(text); at != std::string::npos;
-         at = console_text_.find(text, at + 1))
+  std::unique_lock lock(mutex_);
+  std::size_t counted_to = 0;  // occurrences before here are counted
+  int n = 0;
+  const auto found = [&] {
+    for (auto at = console_text_.find(text, counted_to); at != std::string::npos;
+         at = console_text_.find(text, at + 1)) {
       ++n;
+      counted_to = at + 1;
+    }
     return n >= times;
-  });
+  };
+  shown_.wait_for(lock, std::chrono::seconds(20), [&] { return found() || ended_; });
+  return n >= times;
+}
+
+std::string BoardProcess::console() const {
+  const std::lock_guard lock(mutex_);
+  return console_text_;
 }
 
 bool BoardProcess::Running() const {

@@ -1,0 +1,207 @@
+// A Zmodem download of 5 MiB through the board, measured against the same lrzsz programs
+// talking straight to each other, in one run. Through the board: the driver (virl-dsz running
+// sz) on its pseudo terminal, the relay, the UART and the virtual modem, telnet over loopback,
+// and rz at the caller's end of the connection. Directly: sz and rz on a socket pair.
+// Only downloads compare: what the caller sends reaches the board at the line's pace.
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board/board.h"
+#include "call/call_cycle.h"
+#include "files/transfers.h"
+#include "line/modem.h"
+#include "platform/telnet_modem_line.h"
+#include "support/scratch_dir.h"
+#include "support/transfer_caller.h"
+#include "terminal/caller_output.h"
+
+namespace virl {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kFileSize = std::size_t{5} << 20;
+
+// Bytes of every value in no pattern, as in a compressed archive.
+std::string NoiseBytes(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = 2463534242U;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+double Seconds(SteadyClock::duration span) {
+  return std::chrono::duration<double>(span).count();
+}
+
+pid_t Start(const std::vector<std::string>& argv, int line, const fs::path& directory) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(line, STDIN_FILENO);
+    dup2(line, STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& word : argv)
+      args.push_back(const_cast<char*>(word.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+bool EndedWell(pid_t pid) {
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// sz and rz as virl-dsz and a caller run them, joined by a socket pair.
+bool DirectDownload(const fs::path& file, const fs::path& into) {
+  int pair[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;
+  const pid_t sender = Start({"sz", "-b", file.string()}, pair[0], file.parent_path());
+  const pid_t receiver = Start({"rz", "-b"}, pair[1], into);
+  close(pair[0]);
+  close(pair[1]);
+  const bool sent = EndedWell(sender);
+  return EndedWell(receiver) && sent;
+}
+
+// A board answering one caller on the virtual modem, its DSZ.COM the built virl-dsz.
+class RemoteCall {
+ public:
+  RemoteCall() : machine_(Options()), board_(machine_) {
+    fs::create_symlink(VIRL_DSZ, dir_.path() / "DSZ.COM");
+    board_.config.com_port = 1;
+    board_.config.top_baud = 2400;
+    board_.line.port_base = 0x3F8;
+    board_.config.modem_reset = "ATZ{";
+    board_.config.modem_init = "ATE0V0X1S0=0{";
+    board_.config.modem_answer = "ATA{";
+    board_.config.modem_delay = 0;
+    OpenLine(board_);
+    if (line_ == nullptr) return;
+    std::thread dialer([&] { caller_.emplace(line_->bound_port()); });
+    WaitForCall(board_);
+    dialer.join();
+    if (!caller_->connected() || !CallerPresent(board_)) return;
+    board_.caller.access_level = kSysopLevel;  // no time limit on the driver
+    machine_.waiter().Pause(std::chrono::milliseconds(200));  // the answer's bytes settle
+    connected_ = true;
+  }
+
+  bool connected() const { return connected_; }
+  const testing::ScratchDir& dir() const { return dir_; }
+
+  // The driver sends `name` from the board's directory; the caller's rz takes it into `into`.
+  bool Download(std::string_view name, const fs::path& into) {
+    int received = -1;
+    std::atomic<bool> done{false};
+    std::thread caller([&] {
+      received = caller_->Attach({"rz", "-b"}, into, std::chrono::minutes(2));
+      done = true;
+    });
+    const int sent = RunProtocolDriver(board_, " sz " + std::string(name));
+    // The driver's last words (sz's "OO") still have to leave the board: serve the line as
+    // the board would while it goes on, until the caller's rz has ended.
+    while (!done) machine_.waiter().WaitFor(std::chrono::milliseconds(1), [] { return false; });
+    caller.join();
+    return sent == 0 && received == 0;
+  }
+
+ private:
+  MachineOptions Options() {
+    MachineOptions options;
+    options.environment = FixedEnvironment({});
+    options.clock = &clock_;
+    options.line_backends = [this](int com) -> std::unique_ptr<LineBackend> {
+      if (com != 1) return nullptr;
+      auto modem = std::make_unique<TelnetModemLine>(clock_, 2400);
+      std::string error;
+      if (!modem->Listen("127.0.0.1", 0, error)) return nullptr;
+      line_ = modem.get();
+      return modem;
+    };
+    return options;
+  }
+
+  testing::ScratchDir dir_;
+  testing::CurrentDirectory inside_{dir_.path()};
+  RealClock clock_;
+  TelnetModemLine* line_ = nullptr;
+  Machine machine_;
+  Board board_;
+  std::optional<testing::TransferCaller> caller_;
+  bool connected_ = false;
+};
+
+// Each iteration downloads the file both ways; the iteration's time is the board's. The
+// counters give both rates and the board's share of the direct rate.
+void BM_ZmodemDownloadBoardVersusDirect(benchmark::State& state) {
+  if (access("/usr/bin/sz", X_OK) != 0) {
+    state.SkipWithError("lrzsz is not installed");
+    return;
+  }
+  RemoteCall call;
+  if (!call.connected()) {
+    state.SkipWithError("the call did not connect");
+    return;
+  }
+  const std::string bytes = NoiseBytes(kFileSize);
+  const fs::path file = call.dir().Write("BIG.BIN", bytes);
+  double direct = 0;
+  double board = 0;
+  for (auto _ : state) {
+    {
+      const testing::ScratchDir home;
+      const auto start = SteadyClock::now();
+      const bool ok = DirectDownload(file, home.path());
+      direct += Seconds(SteadyClock::now() - start);
+      if (!ok || home.Read("BIG.BIN") != bytes) state.SkipWithError("the direct transfer failed");
+    }
+    const testing::ScratchDir home;
+    const auto start = SteadyClock::now();
+    const bool ok = call.Download("BIG.BIN", home.path());
+    const double took = Seconds(SteadyClock::now() - start);
+    board += took;
+    state.SetIterationTime(took);
+    if (!ok || home.Read("BIG.BIN") != bytes) state.SkipWithError("the board's transfer failed");
+  }
+  const double total = static_cast<double>(kFileSize) * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<std::int64_t>(total));
+  if (direct > 0 && board > 0) {
+    state.counters["direct_bytes_per_second"] = total / direct;
+    state.counters["board_bytes_per_second"] = total / board;
+    state.counters["board_share_of_direct"] = direct / board;
+  }
+}
+BENCHMARK(BM_ZmodemDownloadBoardVersusDirect)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace virl
