@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "board/banner.h"
 #include "board/board_config.h"
@@ -15,6 +17,7 @@
 #include "platform/machine.h"
 #include "terminal/clock_state.h"
 #include "terminal/line_editor.h"
+#include "terminal/logon_limit_state.h"
 #include "terminal/text_display.h"
 #include "users/caller_state.h"
 #include "users/logon_lockout_state.h"
@@ -45,6 +48,9 @@ struct Board {
   UserFile users;
   MessageBase messages;  // the message index and what its readers share
   LogonLockout lockout;  // names refused for a while after failed logons
+  LogonLimit logon_limit;  // the time a remote caller has to log on
+  // Settings that keep the board from serving a caller, shown on the first waiting screen.
+  std::vector<std::string> settings_problems;
 };
 
 }  // namespace virl

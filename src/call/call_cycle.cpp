@@ -4,12 +4,14 @@
 #include "board/caller_counter.h"
 #include "board/load_config.h"
 #include "board/prepare_cycle.h"
+#include "board/settings_check.h"
 #include "call/run_call.h"
 #include "line/modem.h"
 #include "line/serial_port.h"
 #include "messages/message_index_file.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
+#include "terminal/logon_limit.h"
 #include "users/logon_lockout.h"
 #include "users/reset_caller_state.h"
 #include "users/save_caller.h"
@@ -35,7 +37,10 @@ void OpenLine(Board& board) {
 void StartUp(Board& board) {
   PrepareCycle(board);
   LoadConfig(board);
+  board.settings_problems = CheckSettings(board.config, board.machine.dos());
   board.lockout.settings = ReadLockoutSettings(
+      [&board](const std::string& name) { return board.machine.dos().GetEnvironment(name); });
+  board.logon_limit.limit = ReadLogonLimit(
       [&board](const std::string& name) { return board.machine.dos().GetEnvironment(name); });
   OpenLine(board);
   LoadMessageIndex(board);  // held in memory for the whole run

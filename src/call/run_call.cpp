@@ -6,13 +6,16 @@
 #include "messages/message_index_file.h"
 #include "terminal/caller_output.h"
 #include "terminal/clock.h"
+#include "terminal/logon_limit.h"
 #include "users/logon.h"
 
 namespace virl {
 
 void RunCall(Board& board) {
   if (board.line.logon_pending) {
+    StartLogonLimit(board);
     Logon(board);
+    EndLogonLimit(board);
     ReadClock(board, kClockStart);  // the call's minutes count from the end of the logon
     board.line.logon_pending = false;
   }

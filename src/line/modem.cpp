@@ -73,6 +73,11 @@ void ShowWaitingScreen(Board& board) {
                     (line.xon_xoff ? "XONXOFF ON" : "XONXOFF OFF"));
   console.WriteLine("Toggle ON/OFF: ALT-(C)ts ALT-(D)sr ALT-(X)onxoff ");
   console.WriteLine("Press F5 for LOCAL or F6 for SYSOP MAINTENANCE");
+  if (board.settings_problems.empty()) return;
+  console.WriteLine("");
+  console.WriteLine("Settings in VIRL.CNF that keep the board from serving callers:");
+  for (const std::string& problem : board.settings_problems)
+    console.WriteLine("- " + problem);
 }
 
 void WaitForCall(Board& board) {
@@ -95,6 +100,7 @@ void WaitForCall(Board& board) {
     if (board.line.local_mode) return true;
     return modem_answers_itself ? CallerPresent(board) : RingIndicator(board);
   });
+  board.settings_problems.clear();  // told once, on the first waiting screen
   if (board.line.local_mode) return;
 
   console.WriteLine("PHONE RINGING - ");

@@ -58,6 +58,7 @@ std::unique_ptr<LineBackend> MakeConfiguredLine(int com, const EnvironmentLookup
       auto modem = std::make_unique<TelnetModemLine>(clock, VirtualModemSpeed(environment));
       modem->modem().set_charset_choice(
           ParseCharsetChoice(environment("VIRL_CHARSET").value_or("auto")));
+      modem->set_hammer_settings(ReadHammerSetting(environment));
       if (!modem->Listen(choice->host, choice->port, error)) return nullptr;
       return modem;
     }

@@ -4,7 +4,8 @@
 //   /dev/...          a real modem or null-modem cable on a serial device
 //   none              no UART at that port
 // The virtual modem's connect speed comes from VIRL_MODEM_SPEED (300, 1200 or 2400), the
-// caller's charset from VIRL_CHARSET (auto, cp437 or utf8).
+// caller's charset from VIRL_CHARSET (auto, cp437 or utf8), the guard against callers who
+// ring again and again from VIRL_HAMMER (see hammer_guard.h).
 #pragma once
 
 #include <cstdint>

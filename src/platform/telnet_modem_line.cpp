@@ -1,5 +1,6 @@
 #include "platform/telnet_modem_line.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -21,6 +22,23 @@ constexpr std::size_t kReadChunk = 1024;
 // one left in a full queue would hear nothing for minutes.
 constexpr int kListenBacklog = 256;
 constexpr int kAcceptsPerRound = 32;
+
+// The peer's address as text (an IPv4 peer on a dual-stack socket as plain IPv4).
+std::string PeerAddress(const sockaddr_storage& peer) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (peer.ss_family == AF_INET) {
+    const auto& v4 = reinterpret_cast<const sockaddr_in&>(peer);
+    inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+  } else if (peer.ss_family == AF_INET6) {
+    const auto& v6 = reinterpret_cast<const sockaddr_in6&>(peer);
+    if (IN6_IS_ADDR_V4MAPPED(&v6.sin6_addr)) {
+      inet_ntop(AF_INET, &v6.sin6_addr.s6_addr[12], text, sizeof text);
+    } else {
+      inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+    }
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -169,7 +187,10 @@ void TelnetModemLine::Service(std::span<const pollfd> ready, Instant now) {
 
 void TelnetModemLine::AcceptCalls(Instant now) {
   for (int i = 0; i < kAcceptsPerRound; ++i) {
-    const int fd = accept4(listen_fd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    sockaddr_storage peer{};
+    socklen_t peer_length = sizeof peer;
+    const int fd = accept4(listen_fd_, reinterpret_cast<sockaddr*>(&peer), &peer_length,
+                           SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
@@ -179,13 +200,16 @@ void TelnetModemLine::AcceptCalls(Instant now) {
       }
       return;
     }
-    if (caller_ || modem_.state() != ModemState::kIdle) {
+    std::string address = PeerAddress(peer);
+    if (caller_ || modem_.state() != ModemState::kIdle || hammer_.Blocked(address, now)) {
       StartClosing(fd, std::string(kBusyNotice), now);
       continue;
     }
     const int yes = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
     caller_ = std::make_unique<TelnetLink>(fd);
+    caller_address_ = std::move(address);
+    caller_arrived_ = now;
     caller_->Offer();
     telnet_answer_until_ = now + kTelnetAnswerWait;
     last_write_size_ = 0;
@@ -247,7 +271,12 @@ void TelnetModemLine::FlushCaller() {
   modem_.RemoteBacklog(after);
 }
 
+void TelnetModemLine::NoteCallEnded() {
+  hammer_.CallEnded(caller_address_, caller_arrived_, clock_.Now());
+}
+
 void TelnetModemLine::CallerGone() {
+  NoteCallEnded();
   std::string unsent;
   const int fd = caller_->Release(unsent);
   if (fd >= 0) close(fd);
@@ -263,6 +292,7 @@ void TelnetModemLine::DeliverToRemote(std::string_view bytes) {
 
 void TelnetModemLine::HangUpRemote() {
   if (!caller_) return;
+  NoteCallEnded();
   // What the board sent before hanging up still goes out, then the connection closes.
   std::string unsent;
   const int fd = caller_->Release(unsent);

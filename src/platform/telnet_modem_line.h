@@ -7,6 +7,8 @@
 // While the board streams output (the last write was large) the next write waits until a
 // block has gathered or kSendGather has passed, so a long screen costs a few large writes
 // instead of one per wait round; a key's echo after a pause goes out at once.
+// An address that keeps ringing and leaving at once hears the busy notice for a while
+// instead (see hammer_guard.h); the guard is off until set_hammer_settings turns it on.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/hammer_guard.h"
 #include "platform/hayes_modem.h"
 #include "platform/line_backend.h"
 #include "platform/telnet_link.h"
@@ -46,6 +49,8 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   // Listens on host:port (port 0: any free port) for the whole run.
   bool Listen(const std::string& host, std::uint16_t port, std::string& error);
   std::uint16_t bound_port() const { return bound_port_; }
+  void set_hammer_settings(HammerSettings settings) { hammer_.set_settings(settings); }
+  const HammerGuard& hammer() const { return hammer_; }
   HayesModem& modem() { return modem_; }
   const HayesModem& modem() const { return modem_; }
   // A caller's connection is attached to the modem (ringing or connected).
@@ -94,6 +99,8 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   bool WriteDue(Instant now) const;
   // The caller's connection ended on its side.
   void CallerGone();
+  // The call that rang the line is over, whoever ended it.
+  void NoteCallEnded();
   void StartClosing(int fd, std::string unsent, Instant now);
   void ServeClosing(Closing& closing, short revents);
   static void FlushClosing(Closing& closing);
@@ -106,6 +113,10 @@ class TelnetModemLine final : public LineBackend, private ModemRemote {
   std::optional<Instant> accept_paused_until_;
   static constexpr Duration kAcceptBackOff = std::chrono::seconds(1);
   std::unique_ptr<TelnetLink> caller_;
+  // Where the caller's connection came from, and when.
+  std::string caller_address_;
+  Instant caller_arrived_{};
+  HammerGuard hammer_;
   // The last write to the caller: when, how large, and whether the socket took it all.
   Instant last_write_{};
   std::size_t last_write_size_ = 0;

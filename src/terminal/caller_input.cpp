@@ -9,6 +9,7 @@
 #include "line/serial_port.h"
 #include "terminal/caller_output.h"
 #include "terminal/console_keys.h"
+#include "terminal/logon_limit.h"
 
 namespace virl {
 namespace {
@@ -115,6 +116,7 @@ std::uint8_t GetKey(Board& board, bool echo) {
       if (key == 0) ConsoleKeys(board, keyboard.ReadByte());  // the scan code of an extended key
     }
     if (quiet > kQuietWaitLimit) HangUp(board);
+    LogonTimeUp(board);
     if (!CallerPresent(board)) {
       HangUp(board);
       key = kCr;

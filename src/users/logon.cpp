@@ -9,6 +9,7 @@
 #include "terminal/caller_input.h"
 #include "terminal/caller_output.h"
 #include "terminal/display_file.h"
+#include "terminal/logon_limit.h"
 #include "users/check_mailbox.h"
 #include "users/check_password.h"
 #include "users/find_user.h"
@@ -117,6 +118,8 @@ void Logon(Board& board) {
     } else {
       Register(board);
     }
+    // Known now: the welcome screens and the mail check are his own time.
+    EndLogonLimit(board);
     if (!CallerPresent(board)) board.machine.console().ClearScreen();
     if (caller.access_level == 0) {
       SendLine(board, caller.name.str() + ", " + std::string(kAccessDenied));

@@ -171,6 +171,7 @@ TEST_F(CallCycleTest, TheCallerSeesTheBoardOnHisTerminal) {
 }
 
 TEST_F(CallCycleTest, SixQuietMinutesHangUp) {
+  board().logon_limit.limit = seconds(0);  // the shorter time to log on would end it first
   double prompt_at = 0;
   caller_.Dial().WaitFor(std::string(kPrompt)).Then([&] { prompt_at = Seconds(); });
   WaitForCall(board());

@@ -116,3 +116,33 @@ TEST(Program, ATelnetPortInUseStopsTheStartWithStatusOne) {
 
 }  // namespace
 }  // namespace virl
+
+namespace virl {
+namespace {
+
+// --check: the demo board is sound; an empty settings file and a missing one are not.
+TEST(Program, CheckPassesTheDemoBoardAndListsWhatKeepsAnEmptyOneFromServing) {
+  testing::ScratchDir demo;
+  std::filesystem::copy(VIRL_DEMO_DIR, demo.path(), std::filesystem::copy_options::recursive);
+  const Outcome sound = RunVirl(demo.path(), "--check");
+  EXPECT_EQ(sound.exit_code, 0) << sound.output;
+  EXPECT_EQ(sound.output, "VIRL.CNF: nothing keeps the board from serving callers.\n");
+
+  testing::ScratchDir empty;
+  empty.Write("VIRL.CNF", "");
+  const Outcome damaged = RunVirl(empty.path(), "--check");
+  EXPECT_EQ(damaged.exit_code, 1);
+  EXPECT_EQ(damaged.output.rfind("Settings in VIRL.CNF that keep the board from serving", 0), 0u)
+      << damaged.output;
+  EXPECT_NE(damaged.output.find("\n- MODMANS is empty"), std::string::npos) << damaged.output;
+  EXPECT_NE(damaged.output.find("\n- TFACTOR is 0"), std::string::npos) << damaged.output;
+
+  testing::ScratchDir none;
+  const Outcome missing = RunVirl(none.path(), "--check");
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_NE(missing.output.find("VIRL.CNF cannot be read here"), std::string::npos)
+      << missing.output;
+}
+
+}  // namespace
+}  // namespace virl

@@ -342,3 +342,39 @@ TEST_F(TelnetModemLineTest, RtsLowStopsReadingFromTheCaller) {
 
 }  // namespace
 }  // namespace virl
+
+namespace virl {
+namespace {
+
+// A peer that rings and leaves again and again hears only the busy notice once it has done
+// so often enough; the modem does not ring for it. Off unless set.
+TEST_F(TelnetModemLineTest, AnAddressThatKeepsRingingAndLeavingIsToldTheLineIsBusy) {
+  line.set_hammer_settings(HammerSettings{.calls = 3, .window = seconds{60}, .block = seconds{300}});
+  for (int i = 0; i < 3; ++i) {
+    auto scanner = Dial();
+    EXPECT_TRUE(DteSees("RING"));
+    scanner->Close();
+    EXPECT_TRUE(WaitFor([&] { return !line.has_caller(); })) << "call " << i + 1;
+    dte.clear();
+  }
+  const auto blocked = Dial();
+  EXPECT_TRUE(WaitFor([&] { return blocked->eof; }));
+  EXPECT_EQ(blocked->received, TelnetModemLine::kBusyNotice);
+  Drain();
+  EXPECT_EQ(dte.find("RING"), std::string::npos) << dte;
+  EXPECT_EQ(line.modem().state(), ModemState::kIdle);
+  EXPECT_FALSE(line.has_caller());
+}
+
+TEST_F(TelnetModemLineTest, WithoutTheGuardEveryCallRings) {
+  for (int i = 0; i < 8; ++i) {
+    auto client = Dial();
+    EXPECT_TRUE(DteSees("RING")) << "call " << i + 1;
+    client->Close();
+    EXPECT_TRUE(WaitFor([&] { return !line.has_caller(); }));
+    dte.clear();
+  }
+}
+
+}  // namespace
+}  // namespace virl
