@@ -49,6 +49,10 @@ if ! ninja -C "$dir" -j "${VIRL_FUZZ_JOBS:-$(nproc)}" "${programs[@]}" >"$dir/bu
 fi
 echo "built in $((SECONDS - start))s"
 
+# The targets write the board's files in a private folder under TMPDIR; the board commits its
+# rewrites to disk, which costs nothing in memory.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+
 failed=false
 total=0
 for t in "${targets[@]}"; do

@@ -28,7 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   virl::fuzz::FuzzBoard fuzz;
   virl::Board& board = fuzz.board();
-  virl::fuzz::WriteFile("USERIDS.BBS", virl::fuzz::AsText(data, size));
+  board.config.user_path = "USERS\\";
+  board.users.file_name = "USERS\\USERIDS.BBS";
+  virl::fuzz::WriteFile("USERS/USERIDS.BBS", virl::fuzz::AsText(data, size));
   // A name to look for: the first record's, as a caller would type it.
   std::string name;
   if (size >= kUserRecordSize) {
