@@ -60,13 +60,14 @@ for t in "${targets[@]}"; do
   crashes=$root/$dir/crashes/$t
   log=$root/$dir/fuzz-$t.log
   mkdir -p "$corpus" "$crashes"
+  inputs=("$corpus" "$root/tests/fuzz/corpus/$t")
+  [ -d "$root/tests/fuzz/regressions/$t" ] && inputs+=("$root/tests/fuzz/regressions/$t")
   status=0
   # The new corpus folder first: libFuzzer adds what it finds there. Leaks are faults too.
   # shellcheck disable=SC2086
   "$dir/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=1 \
     -artifact_prefix="$crashes/" ${VIRL_FUZZ_FLAGS:-} \
-    "$corpus" "$root/tests/fuzz/corpus/$t" "$root/tests/fuzz/regressions/$t" \
-    >"$log" 2>&1 || status=$?
+    "${inputs[@]}" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -n 1)
   total=$((total + ${runs:-0}))
