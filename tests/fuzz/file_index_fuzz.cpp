@@ -31,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (index.entries.size() > virl::kMaxFileEntries) std::abort();
   const std::size_t loaded = index.entries.size();
   const std::string past = index.records_past_limit;
-  for (const virl::FileEntry& entry : index.entries) {
+  // A few names from across the table (every one would cost a full table's worth of searches).
+  const std::size_t stride = loaded / 16 + 1;
+  for (std::size_t k = 0; k < loaded; k += stride) {
+    const virl::FileEntry& entry = index.entries[k];
     const int found = virl::FindFileEntry(board, entry.name.view());
-    if (!entry.name.empty() && (found < 1 || static_cast<std::size_t>(found) > loaded))
-      std::abort();
+    if (!entry.name.empty() && (found < 1 || static_cast<std::size_t>(found) > k + 1)) std::abort();
   }
   virl::SaveFileIndex(board);
   virl::LoadFileIndex(board);
