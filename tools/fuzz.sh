@@ -63,9 +63,10 @@ for t in "${targets[@]}"; do
   inputs=("$corpus" "$root/tests/fuzz/corpus/$t")
   [ -d "$root/tests/fuzz/regressions/$t" ] && inputs+=("$root/tests/fuzz/regressions/$t")
   status=0
-  # The new corpus folder first: libFuzzer adds what it finds there. Leaks are faults too.
+  # The new corpus folder first: libFuzzer adds what it finds there. Leaks are faults too, and
+  # so is an input that takes more than 20 seconds (libFuzzer would wait 20 minutes).
   # shellcheck disable=SC2086
-  "$dir/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -detect_leaks=1 \
+  "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 -detect_leaks=1 \
     -artifact_prefix="$crashes/" ${VIRL_FUZZ_FLAGS:-} \
     "${inputs[@]}" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
