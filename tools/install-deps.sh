@@ -10,6 +10,7 @@ packages=(
   tmux
   libtelnet-dev libvterm-dev lrzsz
   unzip
+  clang libclang-rt-dev  # the fuzz targets: clang and its libFuzzer runtime
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the board and runs every test: once as the Release build a user or packager makes,
-# once under AddressSanitizer and UndefinedBehaviorSanitizer. Compiler warnings are errors
-# here. Ends with one summary line per build; the exit status is 0 only when both built and
-# passed every test.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, then runs each fuzz target for a
+# few seconds under libFuzzer. Compiler warnings are errors in the two builds. Ends with one
+# summary line per build and one for the fuzzing; the exit status is 0 only when both built
+# and passed every test and no fuzz target failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -96,6 +97,23 @@ for variant in release sanitize; do
   [ -n "$result" ] || result="tests did not run to the end (exit status $tested)"
   summary+=("$label built in $build_time; $result in $(elapsed $((SECONDS - start)))")
 done
+
+# A brief fuzz stage: every fuzz target built for libFuzzer (clang, ASan/UBSan) and run for a
+# few seconds on its corpus; a crash, a leak or a sanitizer report fails the run.
+if ! $failed; then
+  fuzz_seconds=5
+  echo "== fuzz (libFuzzer, ${fuzz_seconds}s per target)"
+  start=$SECONDS
+  fuzzed=0; tools/fuzz.sh "$fuzz_seconds" | tee build/fuzz-ci.log || fuzzed=$?
+  label=$(printf '%-8s %-10s' fuzz libFuzzer)
+  total=$(sed -n 's/^total: \([0-9]*\) executions$/\1/p' build/fuzz-ci.log)
+  if [ "$fuzzed" -eq 0 ]; then
+    summary+=("$label $(grep -c ' executions in ' build/fuzz-ci.log) targets, ${total:-?} executions, no crash in $(elapsed $((SECONDS - start)))")
+  else
+    summary+=("$label FAILED after $(elapsed $((SECONDS - start))) (see build/fuzz-ci.log)")
+    failed=true
+  fi
+fi
 
 echo "== summary"
 printf '%s\n' "${summary[@]}"
