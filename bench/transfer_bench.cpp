@@ -24,6 +24,7 @@
 #include "files/transfers.h"
 #include "line/modem.h"
 #include "platform/telnet_modem_line.h"
+#include "support/line_program.h"
 #include "support/scratch_dir.h"
 #include "support/transfer_caller.h"
 #include "terminal/caller_output.h"
@@ -53,41 +54,18 @@ double Seconds(SteadyClock::duration span) {
   return std::chrono::duration<double>(span).count();
 }
 
-pid_t Start(const std::vector<std::string>& argv, int line, const fs::path& directory) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(line, STDIN_FILENO);
-    dup2(line, STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& word : argv)
-      args.push_back(const_cast<char*>(word.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
-}
-
-bool EndedWell(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // sz and rz as virl-dsz and a caller run them, joined by a socket pair.
 bool DirectDownload(const fs::path& file, const fs::path& into) {
   int pair[2];
   if (socketpair(AF_UNIX, SOCK_STREAM, 0, pair) != 0) return false;
-  const pid_t sender = Start({"sz", "-b", file.string()}, pair[0], file.parent_path());
-  const pid_t receiver = Start({"rz", "-b"}, pair[1], into);
+  const pid_t sender =
+      testing::StartOnLine({"sz", "-b", file.string()}, pair[0], pair[0], file.parent_path());
+  const pid_t receiver = testing::StartOnLine({"rz", "-b"}, pair[1], pair[1], into);
   close(pair[0]);
   close(pair[1]);
-  const bool sent = EndedWell(sender);
-  return EndedWell(receiver) && sent;
+  const bool sent = testing::ExitCode(sender) == 0;
+  return testing::ExitCode(receiver) == 0 && sent;
 }
 
 // A board answering one caller on the virtual modem, its DSZ.COM the built virl-dsz.

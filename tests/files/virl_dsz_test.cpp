@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "support/line_program.h"
 #include "support/scratch_dir.h"
 
 namespace virl {
@@ -26,31 +27,11 @@ namespace {
 namespace fs = std::filesystem;
 
 pid_t Start(const std::vector<std::string>& argv, int line, const fs::path& directory) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(line, STDIN_FILENO);
-    dup2(line, STDOUT_FILENO);
-    if (std::getenv("VIRL_DSZ_TEST_VERBOSE") == nullptr) {
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDERR_FILENO);
-    }
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& word : argv)
-      args.push_back(const_cast<char*>(word.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  return pid;
+  const bool verbose = std::getenv("VIRL_DSZ_TEST_VERBOSE") != nullptr;
+  return testing::StartOnLine(argv, line, line, directory, verbose);
 }
 
-int Wait(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+int Wait(pid_t pid) { return testing::ExitCode(pid); }
 
 struct Outcome {
   int board;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/line_program.h"
 #include "support/loopback.h"
 
 namespace virl::testing {
@@ -66,23 +67,8 @@ int TransferCaller::Attach(const std::vector<std::string>& argv,
     close(to_child[1]);
     return -1;
   }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGPIPE, SIG_DFL);
-    dup2(to_child[0], STDIN_FILENO);
-    dup2(from_child[1], STDOUT_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
-    for (int fd : {to_child[0], to_child[1], from_child[0], from_child[1], fd_}) close(fd);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string& word : argv)
-      args.push_back(const_cast<char*>(word.c_str()));
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
+  const pid_t pid = StartOnLine(argv, to_child[0], from_child[1], directory, false,
+                                {to_child[0], to_child[1], from_child[0], from_child[1], fd_});
   close(to_child[0]);
   close(from_child[1]);
   const int child_in = to_child[1];
