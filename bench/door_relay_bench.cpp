@@ -16,11 +16,9 @@
 
 #include "board/board.h"
 #include "board/run_external.h"
-#include "call/call_cycle.h"
-#include "line/modem.h"
-#include "platform/telnet_modem_line.h"
 #include "support/loopback.h"
 #include "support/scratch_dir.h"
+#include "telnet_board.h"
 #include "terminal/caller_output.h"
 
 namespace virl {
@@ -80,58 +78,24 @@ class TimedClient {
 // A board answering one caller on the virtual modem, in a scratch directory of doors.
 class RemoteCall {
  public:
-  RemoteCall() : machine_(Options()), board_(machine_) {
-    board_.config.com_port = 1;
-    board_.config.top_baud = 2400;
-    board_.line.port_base = 0x3F8;
-    board_.config.modem_reset = "ATZ{";
-    board_.config.modem_init = "ATE0V0X1S0=0{";
-    board_.config.modem_answer = "ATA{";
-    board_.config.modem_delay = 0;
-    OpenLine(board_);
-    if (line_ == nullptr) return;
+  RemoteCall() {
     int fd = -1;
-    std::thread dialer([&] { fd = ConnectLoopback(line_->bound_port()); });
-    WaitForCall(board_);
-    dialer.join();
-    if (fd < 0 || !CallerPresent(board_)) return;
+    if (!line_.Answer([&fd](std::uint16_t port) { return (fd = ConnectLoopback(port)) >= 0; }))
+      return;
     client_ = std::make_unique<TimedClient>(fd);
-    board_.caller.access_level = kSysopLevel;  // no time limit on the doors
-    machine_.waiter().Pause(std::chrono::milliseconds(200));  // the answer's bytes settle
   }
 
   bool connected() const { return client_ != nullptr; }
-  Board& board() { return board_; }
+  Board& board() { return line_.board(); }
   TimedClient& client() { return *client_; }
-  const testing::ScratchDir& dir() const { return dir_; }
+  const testing::ScratchDir& dir() const { return line_.dir(); }
   // Serves the line until the client has `total` bytes.
   void DeliverUpTo(std::size_t total) {
-    while (client_->received() < total)
-      machine_.waiter().WaitFor(std::chrono::milliseconds(1), [] { return false; });
+    line_.ServeUntil([&] { return client_->received() >= total; });
   }
 
  private:
-  MachineOptions Options() {
-    MachineOptions options;
-    options.environment = FixedEnvironment({});
-    options.clock = &clock_;
-    options.line_backends = [this](int com) -> std::unique_ptr<LineBackend> {
-      if (com != 1) return nullptr;
-      auto modem = std::make_unique<TelnetModemLine>(clock_, 2400);
-      std::string error;
-      if (!modem->Listen("127.0.0.1", 0, error)) return nullptr;
-      line_ = modem.get();
-      return modem;
-    };
-    return options;
-  }
-
-  testing::ScratchDir dir_;
-  testing::CurrentDirectory inside_{dir_.path()};
-  RealClock clock_;
-  TelnetModemLine* line_ = nullptr;
-  Machine machine_;
-  Board board_;
+  TelnetBoard line_;
   std::unique_ptr<TimedClient> client_;
 };
 

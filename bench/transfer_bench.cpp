@@ -19,15 +19,11 @@
 #include <thread>
 #include <vector>
 
-#include "board/board.h"
-#include "call/call_cycle.h"
 #include "files/transfers.h"
-#include "line/modem.h"
-#include "platform/telnet_modem_line.h"
 #include "support/line_program.h"
 #include "support/scratch_dir.h"
 #include "support/transfer_caller.h"
-#include "terminal/caller_output.h"
+#include "telnet_board.h"
 
 namespace virl {
 namespace {
@@ -71,28 +67,16 @@ bool DirectDownload(const fs::path& file, const fs::path& into) {
 // A board answering one caller on the virtual modem, its DSZ.COM the built virl-dsz.
 class RemoteCall {
  public:
-  RemoteCall() : machine_(Options()), board_(machine_) {
-    fs::create_symlink(VIRL_DSZ, dir_.path() / "DSZ.COM");
-    board_.config.com_port = 1;
-    board_.config.top_baud = 2400;
-    board_.line.port_base = 0x3F8;
-    board_.config.modem_reset = "ATZ{";
-    board_.config.modem_init = "ATE0V0X1S0=0{";
-    board_.config.modem_answer = "ATA{";
-    board_.config.modem_delay = 0;
-    OpenLine(board_);
-    if (line_ == nullptr) return;
-    std::thread dialer([&] { caller_.emplace(line_->bound_port()); });
-    WaitForCall(board_);
-    dialer.join();
-    if (!caller_->connected() || !CallerPresent(board_)) return;
-    board_.caller.access_level = kSysopLevel;  // no time limit on the driver
-    machine_.waiter().Pause(std::chrono::milliseconds(200));  // the answer's bytes settle
-    connected_ = true;
+  RemoteCall() {
+    fs::create_symlink(VIRL_DSZ, line_.dir().path() / "DSZ.COM");
+    connected_ = line_.Answer([this](std::uint16_t port) {
+      caller_.emplace(port);
+      return caller_->connected();
+    });
   }
 
   bool connected() const { return connected_; }
-  const testing::ScratchDir& dir() const { return dir_; }
+  const testing::ScratchDir& dir() const { return line_.dir(); }
 
   // The driver sends `name` from the board's directory; the caller's rz takes it into `into`.
   bool Download(std::string_view name, const fs::path& into) {
@@ -102,36 +86,16 @@ class RemoteCall {
       received = caller_->Attach({"rz", "-b"}, into, std::chrono::minutes(2));
       done = true;
     });
-    const int sent = RunProtocolDriver(board_, " sz " + std::string(name));
+    const int sent = RunProtocolDriver(line_.board(), " sz " + std::string(name));
     // The driver's last words (sz's "OO") still have to leave the board: serve the line as
     // the board would while it goes on, until the caller's rz has ended.
-    while (!done) machine_.waiter().WaitFor(std::chrono::milliseconds(1), [] { return false; });
+    line_.ServeUntil([&] { return done.load(); });
     caller.join();
     return sent == 0 && received == 0;
   }
 
  private:
-  MachineOptions Options() {
-    MachineOptions options;
-    options.environment = FixedEnvironment({});
-    options.clock = &clock_;
-    options.line_backends = [this](int com) -> std::unique_ptr<LineBackend> {
-      if (com != 1) return nullptr;
-      auto modem = std::make_unique<TelnetModemLine>(clock_, 2400);
-      std::string error;
-      if (!modem->Listen("127.0.0.1", 0, error)) return nullptr;
-      line_ = modem.get();
-      return modem;
-    };
-    return options;
-  }
-
-  testing::ScratchDir dir_;
-  testing::CurrentDirectory inside_{dir_.path()};
-  RealClock clock_;
-  TelnetModemLine* line_ = nullptr;
-  Machine machine_;
-  Board board_;
+  TelnetBoard line_;
   std::optional<testing::TransferCaller> caller_;
   bool connected_ = false;
 };
