@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 
+#include "files/demo_registration.h"
 #include "files/file_fixture.h"
 #include "support/board_process.h"
 #include "support/loopback.h"
@@ -20,26 +21,6 @@ using testing::Contains;
 
 using TelnetCaller = testing::TelnetClient;
 
-void Register(TelnetCaller& caller) {
-  ASSERT_TRUE(caller.Answer("What Is Your First & Last Name? ", "ada lovelace\r"))
-      << caller.received();
-  ASSERT_TRUE(caller.Answer("Your Name Is ADA LOVELACE (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("Select Password : ", "engine\r"));
-  ASSERT_TRUE(caller.Answer("Once more please: ", "engine\r"));
-  ASSERT_TRUE(caller.Answer("Do you want hotkeys (Y/N)? ", "Y\r"));
-  ASSERT_TRUE(caller.Answer("IBM Compatible Computer (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("Select Option: ", "3"));
-  ASSERT_TRUE(caller.Answer("Do you want a prompt bell (Y/N)? ", "N"));
-  ASSERT_TRUE(caller.Answer("Phone Number (XXX-XXX-XXXX): ", "2025550123"));
-  ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("Street Address? ", "12 St James Square\r"));
-  ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("City, State (XX), Zip? ", "London, UK 12345\r"));
-  ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer(" Select Option or Press (ENTER) To Exit: ", "\r"));
-  for (int screen = 0; screen < 3; ++screen)
-    ASSERT_TRUE(caller.Answer("Press Enter To Continue ", "\r")) << caller.received();
-}
 
 TEST(FilesOverTelnet, ACallerListsSearchesAndTypesOnTheDemoBoard) {
   const std::uint16_t port = testing::FreeLoopbackPort();
@@ -47,7 +28,7 @@ TEST(FilesOverTelnet, ACallerListsSearchesAndTypesOnTheDemoBoard) {
   ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
   TelnetCaller caller(port);
   ASSERT_TRUE(caller.connected());
-  Register(caller);
+  testing::RegisterAdaLovelace(caller);
   ASSERT_TRUE(caller.Answer(" Select Option: ", "F")) << caller.received();
 
   // The Text Files section, one page.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "files/demo_registration.h"
 #include "files/file_fixture.h"
 #include "support/board_process.h"
 #include "support/loopback.h"
@@ -28,26 +29,6 @@ namespace fs = std::filesystem;
 
 using testing::TransferCaller;
 
-void Register(TransferCaller& caller) {
-  ASSERT_TRUE(caller.Answer("What Is Your First & Last Name? ", "ada lovelace\r"))
-      << caller.received();
-  ASSERT_TRUE(caller.Answer("Your Name Is ADA LOVELACE (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("Select Password : ", "engine\r"));
-  ASSERT_TRUE(caller.Answer("Once more please: ", "engine\r"));
-  ASSERT_TRUE(caller.Answer("Do you want hotkeys (Y/N)? ", "Y\r"));
-  ASSERT_TRUE(caller.Answer("IBM Compatible Computer (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("Select Option: ", "3"));
-  ASSERT_TRUE(caller.Answer("Do you want a prompt bell (Y/N)? ", "N"));
-  ASSERT_TRUE(caller.Answer("Phone Number (XXX-XXX-XXXX): ", "2025550123"));
-  ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("Street Address? ", "12 St James Square\r"));
-  ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer("City, State (XX), Zip? ", "London, UK 12345\r"));
-  ASSERT_TRUE(caller.Answer(" Correct (Y/N)? ", "Y"));
-  ASSERT_TRUE(caller.Answer(" Select Option or Press (ENTER) To Exit: ", "\r"));
-  for (int screen = 0; screen < 3; ++screen)
-    ASSERT_TRUE(caller.Answer("Press Enter To Continue ", "\r")) << caller.received();
-}
 
 // Small for uploads: the board's UART takes the caller's bytes at 2400 bps.
 std::string AwkwardBytes(int blocks = 160) {
@@ -92,7 +73,7 @@ void EnterFileMenu(DemoCall& call) {
   fs::copy_file(VIRL_DSZ, call.board.directory().path() / "virl-dsz");
   ASSERT_TRUE(call.board.ConsoleShows("Awaiting Caller: ")) << call.board.console();
   call.caller.emplace(call.port);
-  ASSERT_NO_FATAL_FAILURE(Register(*call.caller));
+  ASSERT_NO_FATAL_FAILURE(testing::RegisterAdaLovelace(*call.caller));
   ASSERT_TRUE(call.caller->Answer(" Select Option: ", "F")) << call.caller->received();
 }
 
@@ -132,7 +113,7 @@ TEST(TransfersOverTelnet, AZmodemDownloadAndUploadOnTheDemoBoard) {
   fs::copy_file(VIRL_DSZ, board.directory().path() / "virl-dsz");
   ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
   TransferCaller caller(port);
-  Register(caller);
+  testing::RegisterAdaLovelace(caller);
   ASSERT_TRUE(caller.Answer(" Select Option: ", "F")) << caller.received();
 
   // The download.
@@ -277,7 +258,7 @@ TEST(TransfersOverTelnet, CarrierLostMidTransferLeavesNothingBehind) {
   fs::copy_file(VIRL_DSZ, board.directory().path() / "virl-dsz");
   ASSERT_TRUE(board.ConsoleShows("Awaiting Caller: ")) << board.console();
   TransferCaller caller(port);
-  Register(caller);
+  testing::RegisterAdaLovelace(caller);
   ASSERT_TRUE(caller.Answer(" Select Option: ", "F")) << caller.received();
   testing::ScratchDir home;
   home.Write("LOSTBIG.BIN", std::string(40000, '\xff'));
